@@ -1,0 +1,43 @@
+// The names by which the headless front end knows the window's fields and
+// radio choices: one catalogue for the batch protocol and the command line.
+#ifndef QUORVANE_HIT_KEYS_H
+#define QUORVANE_HIT_KEYS_H
+
+#include <span>
+#include <string_view>
+
+struct InputKey {
+    std::string_view key;
+    int control;
+    bool numberBox; // digits only, as the window's number boxes accept
+};
+
+struct RadioChoice {
+    std::string_view value;
+    int control;
+};
+
+struct RadioKey {
+    std::string_view key;
+    std::span<const RadioChoice> choices;
+};
+
+struct ResultKey {
+    std::string_view key;
+    int control;
+};
+
+std::span<const InputKey> InputKeys();
+std::span<const RadioKey> RadioKeys();
+// In the order results are reported.
+std::span<const ResultKey> ResultKeys();
+
+// nullptr when the name is not one of the catalogue's.
+const InputKey* FindInputKey(std::string_view key);
+const RadioKey* FindRadioKey(std::string_view key);
+const RadioChoice* FindRadioChoice(const RadioKey& radio, std::string_view value);
+
+// The roster index of a fighter's name, exactly as listed, or -1.
+int FindFighter(std::string_view name);
+
+#endif

@@ -1,0 +1,106 @@
+#include "hit_session.h"
+
+#include "hit_keys.h"
+
+#include "window/fighter_roster.h"
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false,
+                                                  nlohmann::json::error_handler_t::replace);
+}
+
+template <typename Names>
+std::string NameList(const Names& names) {
+    std::string list;
+    for (const auto& name : names) {
+        list += list.empty() ? "" : ", ";
+        list += name;
+    }
+    return list;
+}
+
+std::string CheckNumberBoxText(std::string_view key, std::string_view text) {
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::string(key) + ": a number box takes digits only, not " + Quoted(text);
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+bool IsHitKey(std::string_view key) {
+    return FindInputKey(key) != nullptr || FindRadioKey(key) != nullptr || key == "fighter";
+}
+
+std::string AddHitValue(HitRequest& request, std::string_view key, std::string_view value) {
+    if (const InputKey* input = FindInputKey(key)) {
+        if (input->numberBox) {
+            if (std::string wrong = CheckNumberBoxText(key, value); !wrong.empty()) {
+                return wrong;
+            }
+        }
+        if (value.size() > kFieldTableTextCapacity) {
+            return std::string(key) + ": the text is longer than " +
+                   std::to_string(kFieldTableTextCapacity) + " characters";
+        }
+        if (value.find('\0') != std::string_view::npos) {
+            return std::string(key) + ": the text holds a NUL character";
+        }
+        request.texts.emplace_back(input->control, std::string(value));
+        return "";
+    }
+    if (const RadioKey* radio = FindRadioKey(key)) {
+        const RadioChoice* choice = FindRadioChoice(*radio, value);
+        if (choice == nullptr) {
+            std::vector<std::string_view> values;
+            for (const RadioChoice& c : radio->choices) {
+                values.push_back(c.value);
+            }
+            return std::string(key) + ": unknown choice " + Quoted(value) + " (one of " +
+                   NameList(values) + ")";
+        }
+        request.radios.push_back(choice->control);
+        return "";
+    }
+    if (key == "fighter") {
+        request.fighter = FindFighter(value);
+        if (request.fighter < 0) {
+            std::vector<std::string_view> names;
+            for (const Fighter& fighter : FighterRoster) {
+                names.push_back(fighter.name);
+            }
+            return "fighter: unknown fighter " + Quoted(value) + " (one of " + NameList(names) +
+                   ")";
+        }
+        return "";
+    }
+    return "unknown key " + Quoted(key);
+}
+
+void RunHitSession(const HitRequest& request, FieldTable& table, const FlightObserver* observer) {
+    ClearFieldTable(table);
+    const DialogWindow window = TableDialogWindow(table);
+    OpenMainDialog(window);
+    if (request.fighter >= 0) {
+        PickFighter(table, request.fighter);
+    }
+    for (const auto& [control, text] : request.texts) {
+        SetFieldText(table, control, text);
+    }
+    for (int radio : request.radios) {
+        ClickRadio(table, radio);
+    }
+    PressEnter(window, observer);
+}
+
+nlohmann::ordered_json ResultObject(const FieldTable& table) {
+    nlohmann::ordered_json results = nlohmann::ordered_json::object();
+    for (const ResultKey& result : ResultKeys()) {
+        results[std::string(result.key)] = FieldTextOf(table, result.control);
+    }
+    return results;
+}

@@ -1,0 +1,166 @@
+#include "field_table.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+int Slot(int control) {
+    const bool known = control >= kFirstControlNumber && control <= kLastControlNumber;
+    return known ? control - kFirstControlNumber : -1;
+}
+
+FieldTable& TableOf(void* window) { return *static_cast<FieldTable*>(window); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// One or more digits, at most 4294967295, else 0: how a number box reads.
+std::uint32_t ParseUnsigned(const char* text) {
+    if (*text == '\0') {
+        return 0;
+    }
+    std::uint64_t value = 0;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (!IsDigit(*at)) {
+            return 0;
+        }
+        value = value * 10u + static_cast<std::uint64_t>(*at - '0');
+        if (value > UINT32_MAX) {
+            return 0;
+        }
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+void StoreText(FieldTable& table, int control, const char* text) {
+    const int slot = Slot(control);
+    if (slot >= 0) {
+        std::strncpy(table.texts[slot], text, kFieldTableTextCapacity);
+        table.texts[slot][kFieldTableTextCapacity] = '\0';
+    }
+}
+
+std::uint32_t TableReadUnsigned(void* window, int control) {
+    return ParseUnsigned(FieldTextOf(TableOf(window), control));
+}
+
+FieldText TableReadText(void* window, int control) {
+    FieldText text = {};
+    std::strncpy(text.chars, FieldTextOf(TableOf(window), control), sizeof text.chars - 1);
+    return text;
+}
+
+bool TableIsChecked(void* window, int control) { return RadioChecked(TableOf(window), control); }
+
+void TableWriteUnsigned(void* window, int control, std::uint32_t value) {
+    char digits[11];
+    char* end = digits + sizeof digits;
+    *--end = '\0';
+    do {
+        *--end = static_cast<char>('0' + value % 10u);
+        value /= 10u;
+    } while (value != 0);
+    StoreText(TableOf(window), control, end);
+}
+
+void TableWriteText(void* window, int control, const char* text) {
+    StoreText(TableOf(window), control, text);
+}
+
+// BM_SETCHECK checks the one button and leaves its group alone.
+void TableCheckRadio(void* window, int control) {
+    const int slot = Slot(control);
+    if (slot >= 0) {
+        TableOf(window).checked[slot] = true;
+    }
+}
+
+void TableAddFighter(void* window, const char*) { ++TableOf(window).fighterCount; }
+
+void TableSelectFighter(void* window, int index) {
+    FieldTable& table = TableOf(window);
+    table.selectedFighter = index >= 0 && index < table.fighterCount ? index : -1;
+}
+
+int TableSelectedFighter(void* window) { return TableOf(window).selectedFighter; }
+
+// The template index of a control number, or -1.
+int TemplateIndex(int control) {
+    for (int i = 0; i < kDialogControlCount; ++i) {
+        if (kDialogControls[i].number == control) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+void ClearFieldTable(FieldTable& table) {
+    std::memset(&table, 0, sizeof table);
+    table.selectedFighter = -1;
+}
+
+bool SetFieldText(FieldTable& table, int control, std::string_view text) {
+    const int slot = Slot(control);
+    if (slot < 0 || text.size() > kFieldTableTextCapacity ||
+        text.find('\0') != std::string_view::npos) {
+        return false;
+    }
+    std::memcpy(table.texts[slot], text.data(), text.size());
+    table.texts[slot][text.size()] = '\0';
+    return true;
+}
+
+const char* FieldTextOf(const FieldTable& table, int control) {
+    const int slot = Slot(control);
+    return slot >= 0 ? table.texts[slot] : "";
+}
+
+void ClickRadio(FieldTable& table, int control) {
+    const int index = TemplateIndex(control);
+    if (index < 0 || kDialogControls[index].kind != ControlKind::Radio) {
+        return;
+    }
+    // A group runs from a control that starts one to the next such control.
+    int first = index;
+    while (first > 0 && !kDialogControls[first].startsGroup) {
+        --first;
+    }
+    int end = index + 1;
+    while (end < kDialogControlCount && !kDialogControls[end].startsGroup) {
+        ++end;
+    }
+    for (int i = first; i < end; ++i) {
+        if (kDialogControls[i].kind == ControlKind::Radio) {
+            table.checked[Slot(kDialogControls[i].number)] = false;
+        }
+    }
+    table.checked[Slot(control)] = true;
+}
+
+bool RadioChecked(const FieldTable& table, int control) {
+    const int slot = Slot(control);
+    return slot >= 0 && table.checked[slot];
+}
+
+FormFields TableFormFields(FieldTable& table) {
+    return {&table,           TableReadUnsigned, TableReadText, TableIsChecked,
+            TableWriteUnsigned, TableWriteText};
+}
+
+DialogWindow TableDialogWindow(FieldTable& table) {
+    return {TableFormFields(table), TableCheckRadio, TableAddFighter, TableSelectFighter,
+            TableSelectedFighter};
+}
+
+bool PickFighter(FieldTable& table, int index) {
+    if (index < 0 || index >= table.fighterCount) {
+        return false;
+    }
+    if (index != table.selectedFighter) {
+        table.selectedFighter = index;
+        FighterPicked(TableDialogWindow(table));
+    }
+    return true;
+}

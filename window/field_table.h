@@ -1,0 +1,52 @@
+// A window with no window: every control's text, check and the fighter list's
+// selection held in a plain table, for the headless front end and the tests.
+// It behaves as the dialog's controls do where the computation can tell:
+// number boxes read as unsigned decimal numbers, text boxes give their first
+// 13 characters, and checking a radio button clears the others of its group.
+#ifndef QUORVANE_FIELD_TABLE_H
+#define QUORVANE_FIELD_TABLE_H
+
+#include "dialog_behaviour.h"
+#include "form_fields.h"
+
+#include "resources/dialog_layout.h"
+
+#include <string_view>
+
+// The longest text a control of the table holds.
+inline constexpr int kFieldTableTextCapacity = 255;
+
+struct FieldTable {
+    static constexpr int kSlots = kLastControlNumber - kFirstControlNumber + 1;
+    char texts[kSlots][kFieldTableTextCapacity + 1];
+    bool checked[kSlots];
+    int fighterCount;
+    int selectedFighter; // -1 when none is
+};
+
+// Every text empty, nothing checked, the fighter list empty.
+void ClearFieldTable(FieldTable& table);
+
+// Sets a control's text as typed or pasted. False, changing nothing, when the
+// text is longer than the table holds, holds a NUL, or the control is not one
+// of the dialog's.
+bool SetFieldText(FieldTable& table, int control, std::string_view text);
+
+// The control's whole text; "" for a number that is not one of the dialog's.
+const char* FieldTextOf(const FieldTable& table, int control);
+
+// Checks a radio button and clears the others of its group, as a click does.
+void ClickRadio(FieldTable& table, int control);
+
+bool RadioChecked(const FieldTable& table, int control);
+
+// The table's field operations and dialog window; they refer to `table`.
+FormFields TableFormFields(FieldTable& table);
+DialogWindow TableDialogWindow(FieldTable& table);
+
+// A fighter pick as the list reports it: a new selection runs the behaviour,
+// re-picking the selected entry does nothing. False for an index outside the
+// list.
+bool PickFighter(FieldTable& table, int index);
+
+#endif
