@@ -21,17 +21,16 @@ constexpr InputKey kInputKeys[] = {
 };
 
 constexpr RadioChoice kStaleness[] = {
-    {"fresh", IDC_FRESH},         {"lv1", IDC_STALE_LV1}, {"lv2", IDC_STALE_LV2},
-    {"lv3", IDC_STALE_LV3},       {"stale", IDC_STALE},
+    {"fresh", IDC_FRESH},   {"lv1", IDC_STALE_LV1}, {"lv2", IDC_STALE_LV2},
+    {"lv3", IDC_STALE_LV3}, {"stale", IDC_STALE},
 };
 constexpr RadioChoice kSpiking[] = {
     {"off", IDC_SPIKE_OFF}, {"ground", IDC_SPIKE_GROUND}, {"air", IDC_SPIKE_AIR}};
-constexpr RadioChoice kEndOfLoop[] = {
-    {"hitstun", IDC_END_AT_ZERO_HITSTUN}, {"velocity", IDC_END_AT_ZERO_VELOCITY}};
+constexpr RadioChoice kEndOfLoop[] = {{"hitstun", IDC_END_AT_ZERO_HITSTUN},
+                                      {"velocity", IDC_END_AT_ZERO_VELOCITY}};
 constexpr RadioChoice kState[] = {
     {"standing", IDC_STANDING}, {"crouching", IDC_CROUCHING}, {"laying", IDC_LAYING}};
-constexpr RadioChoice kEffect[] = {
-    {"other", IDC_EFFECT_OTHER}, {"electric", IDC_EFFECT_ELECTRIC}};
+constexpr RadioChoice kEffect[] = {{"other", IDC_EFFECT_OTHER}, {"electric", IDC_EFFECT_ELECTRIC}};
 
 constexpr RadioKey kRadioKeys[] = {
     {"staleness", kStaleness}, {"spiking", kSpiking}, {"end_of_loop", kEndOfLoop},
@@ -63,12 +62,22 @@ const Entry* FindByKey(std::span<const Entry> entries, std::string_view key) {
 
 } // namespace
 
-std::span<const InputKey> InputKeys() { return kInputKeys; }
-std::span<const RadioKey> RadioKeys() { return kRadioKeys; }
-std::span<const ResultKey> ResultKeys() { return kResultKeys; }
+std::span<const InputKey> InputKeys() {
+    return kInputKeys;
+}
+std::span<const RadioKey> RadioKeys() {
+    return kRadioKeys;
+}
+std::span<const ResultKey> ResultKeys() {
+    return kResultKeys;
+}
 
-const InputKey* FindInputKey(std::string_view key) { return FindByKey(InputKeys(), key); }
-const RadioKey* FindRadioKey(std::string_view key) { return FindByKey(RadioKeys(), key); }
+const InputKey* FindInputKey(std::string_view key) {
+    return FindByKey(InputKeys(), key);
+}
+const RadioKey* FindRadioKey(std::string_view key) {
+    return FindByKey(RadioKeys(), key);
+}
 
 const RadioChoice* FindRadioChoice(const RadioKey& radio, std::string_view value) {
     for (const RadioChoice& choice : radio.choices) {

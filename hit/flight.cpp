@@ -4,10 +4,14 @@
 
 namespace {
 
-std::int32_t SignedBits(float v) { return std::bit_cast<std::int32_t>(v); }
+std::int32_t SignedBits(float v) {
+    return std::bit_cast<std::int32_t>(v);
+}
 
 // a > b in the flight's ordering of 32-bit patterns.
-bool Above(float a, float b) { return SignedBits(a) > SignedBits(b); }
+bool Above(float a, float b) {
+    return SignedBits(a) > SignedBits(b);
+}
 
 bool FrameLeft(FrameBudget budget, std::int32_t framesRun) {
     return !budget.limited || framesRun < budget.frames;
@@ -28,7 +32,9 @@ float GrowFallSpeed(float f, float g, float m) {
 
 } // namespace
 
-FrameBudget FramesBefore(std::int32_t n) { return {true, n > 1 ? n - 1 : 0}; }
+FrameBudget FramesBefore(std::int32_t n) {
+    return {true, n > 1 ? n - 1 : 0};
+}
 
 float HorizontalFlight(float vx, float k, FrameBudget budget, const FlightObserver* observer) {
     float x = 0;

@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr float Bits(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
+constexpr float Bits(std::uint32_t pattern) {
+    return std::bit_cast<float>(pattern);
+}
 
 float Lookup(const float (&table)[kHandicapCount], std::uint32_t handicap) {
     return handicap < kHandicapCount ? table[handicap] : 1.0f;
@@ -67,6 +69,10 @@ const float DefenseMultiplierTable[kHandicapCount] = {
     Bits(0x3F6D097B), // 40: 1 / 1.08
 };
 
-float AttackMultiplier(std::uint32_t handicap) { return Lookup(AttackMultiplierTable, handicap); }
+float AttackMultiplier(std::uint32_t handicap) {
+    return Lookup(AttackMultiplierTable, handicap);
+}
 
-float DefenseMultiplier(std::uint32_t handicap) { return Lookup(DefenseMultiplierTable, handicap); }
+float DefenseMultiplier(std::uint32_t handicap) {
+    return Lookup(DefenseMultiplierTable, handicap);
+}

@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr float Bits(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
+constexpr float Bits(std::uint32_t pattern) {
+    return std::bit_cast<float>(pattern);
+}
 
 constexpr float kDeceleration = Bits(0x3FD9999A);     // 1.7: speed lost per frame, per unit
 constexpr double kBounceDamping = 0.8;                // 0x3FE999999999999A
@@ -82,8 +84,8 @@ void LaunchTrajectory(const FormFields& fields, const LaunchInput& launch,
     float y = 0;
     if (IsChecked(fields, IDC_END_AT_ZERO_HITSTUN)) {
         const std::uint32_t comboDelay = ReadUnsigned(fields, IDC_COMBO_DELAY);
-        const FrameBudget budget = FramesBefore(
-            comboDelay != 0 ? static_cast<std::int32_t>(comboDelay) : launch.hitstun);
+        const FrameBudget budget =
+            FramesBefore(comboDelay != 0 ? static_cast<std::int32_t>(comboDelay) : launch.hitstun);
         x = HorizontalFlight(vx, slow.horizontal, budget, observer);
         y = air ? SpikedFallForFrames(vy, slow.vertical, g, m, budget, observer)
                 : RisingFlight(vy, slow.vertical, g, m, budget, observer);

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // One more decimal digit on a 32-bit accumulator; the wrap-around is part of
 // how the tool reads over-long numbers.
@@ -50,8 +52,8 @@ double ParseDecimal(const char* text) {
             fraction = AppendDigit(fraction, *at++);
             divisor *= 10u;
         }
-        value += DivideFraction(static_cast<std::int32_t>(fraction),
-                                static_cast<std::int32_t>(divisor));
+        value +=
+            DivideFraction(static_cast<std::int32_t>(fraction), static_cast<std::int32_t>(divisor));
     }
     return value * sign;
 }

@@ -10,9 +10,13 @@ int Slot(int control) {
     return known ? control - kFirstControlNumber : -1;
 }
 
-FieldTable& TableOf(void* window) { return *static_cast<FieldTable*>(window); }
+FieldTable& TableOf(void* window) {
+    return *static_cast<FieldTable*>(window);
+}
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // One or more digits, at most 4294967295, else 0: how a number box reads.
 std::uint32_t ParseUnsigned(const char* text) {
@@ -50,7 +54,9 @@ FieldText TableReadText(void* window, int control) {
     return text;
 }
 
-bool TableIsChecked(void* window, int control) { return RadioChecked(TableOf(window), control); }
+bool TableIsChecked(void* window, int control) {
+    return RadioChecked(TableOf(window), control);
+}
 
 void TableWriteUnsigned(void* window, int control, std::uint32_t value) {
     char digits[11];
@@ -75,14 +81,18 @@ void TableCheckRadio(void* window, int control) {
     }
 }
 
-void TableAddFighter(void* window, const char*) { ++TableOf(window).fighterCount; }
+void TableAddFighter(void* window, const char*) {
+    ++TableOf(window).fighterCount;
+}
 
 void TableSelectFighter(void* window, int index) {
     FieldTable& table = TableOf(window);
     table.selectedFighter = index >= 0 && index < table.fighterCount ? index : -1;
 }
 
-int TableSelectedFighter(void* window) { return TableOf(window).selectedFighter; }
+int TableSelectedFighter(void* window) {
+    return TableOf(window).selectedFighter;
+}
 
 // The template index of a control number, or -1.
 int TemplateIndex(int control) {
@@ -145,8 +155,8 @@ bool RadioChecked(const FieldTable& table, int control) {
 }
 
 FormFields TableFormFields(FieldTable& table) {
-    return {&table,           TableReadUnsigned, TableReadText, TableIsChecked,
-            TableWriteUnsigned, TableWriteText};
+    return {&table,         TableReadUnsigned,  TableReadText,
+            TableIsChecked, TableWriteUnsigned, TableWriteText};
 }
 
 DialogWindow TableDialogWindow(FieldTable& table) {

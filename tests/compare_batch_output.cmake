@@ -1,0 +1,12 @@
+# Runs CLI --batch on INPUT and compares standard output with EXPECTED, line by
+# line, and the exit status with EXPECTED_STATUS.
+execute_process(COMMAND ${CLI} --batch INPUT_FILE ${INPUT} OUTPUT_VARIABLE actual
+                RESULT_VARIABLE status)
+file(READ ${EXPECTED} expected)
+if(NOT status EQUAL EXPECTED_STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${EXPECTED_STATUS}")
+endif()
+if(NOT actual STREQUAL expected)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/batch_actual.jsonl "${actual}")
+  message(FATAL_ERROR "output differs from ${EXPECTED}; see batch_actual.jsonl")
+endif()
