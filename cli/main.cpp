@@ -1,24 +1,97 @@
 // quorvane-cli: the hit calculator without a window.
 #include "batch.h"
-#include "hit_session.h"
+#include "command_line.h"
+#include "flight_path.h"
+#include "hit_table_text.h"
+#include "path_listing.h"
+#include "path_plot_svg.h"
+#include "solve.h"
+#include "sweep.h"
 
-#include <CLI/CLI.hpp>
-
+#include <fstream>
 #include <iostream>
 
-int main(int argc, char** argv) {
-    CLI::App app{"Quorvane without a window: what one hit does, from field values."};
-    bool batch = false;
-    app.add_flag("--batch", batch,
-                 "Read hits as JSON Lines on standard input and write one line of results "
-                 "(or of an error) for each");
-    CLI11_PARSE(app, argc, argv);
+namespace {
 
-    if (batch) {
+// A field a mode sets on its own may not be given as a flag too.
+std::string CheckNotGiven(const HitFlags& flags, std::string_view key, std::string_view mode) {
+    const HitFlag* flag = FindHitFlag(flags, key);
+    return flag != nullptr && FlagGiven(*flag) ? std::string(mode) + " sets " + FlagName(key) +
+                                                     " itself; leave " + FlagName(key) + " out"
+                                               : "";
+}
+
+int Sweep(const CommandLine& line, const HitRequest& request) {
+    SweepRange range;
+    std::string wrong = ParseSweep(line.sweep, range);
+    if (wrong.empty()) {
+        wrong = CheckNotGiven(line.hit, range.key, "--sweep");
+    }
+    if (!wrong.empty()) {
+        return UsageError(wrong);
+    }
+    RunSweep(request, range, line.json, std::cout);
+    return 0;
+}
+
+int Solve(const CommandLine& line, const HitRequest& request) {
+    SolveTarget target;
+    std::string wrong = ParseSolveTarget(line.solve, target);
+    if (wrong.empty()) {
+        wrong = CheckNotGiven(line.hit, kSolveFieldKey, "--solve");
+    }
+    if (!wrong.empty()) {
+        return UsageError(wrong);
+    }
+    return RunSolve(request, target, line.json, std::cout);
+}
+
+int PlotTo(const std::string& file, const FlightPath& path) {
+    std::ofstream out(file, std::ios::binary);
+    WritePathSvg(path, out);
+    out.close();
+    if (!out) {
+        std::cerr << "quorvane-cli: --plot: cannot write \"" << file << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
+int OneHit(const CommandLine& line, const HitRequest& request) {
+    FieldTable table;
+    FlightPath path;
+    RecordFlightPath(request, table, path);
+    if (line.path) {
+        line.json ? PrintPathJsonLines(path, std::cout) : PrintPathTable(path, std::cout);
+    } else if (line.json) {
+        std::cout << ResultObject(table).dump() << '\n';
+    } else {
+        PrintHitTable(table, std::cout);
+    }
+    return line.plotOption->count() == 0 ? 0 : PlotTo(line.plot, path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app;
+    CommandLine line;
+    DefineCommandLine(app, line);
+    if (const int status = ParseCommandLine(app, line, argc, argv); status >= 0) {
+        return status;
+    }
+    if (line.batch) {
         return RunBatch(std::cin, std::cout);
     }
-    FieldTable table;
-    RunHitSession({}, table);
-    std::cout << ResultObject(table).dump(2) << '\n';
-    return 0;
+    HitRequest request;
+    if (std::string wrong = ReadHitFlags(line.hit, request); !wrong.empty()) {
+        return UsageError(wrong);
+    }
+    if (line.sweepOption->count() > 0) {
+        return Sweep(line, request);
+    }
+    if (line.solveOption->count() > 0) {
+        return Solve(line, request);
+    }
+    return OneHit(line, request);
 }

@@ -1,0 +1,136 @@
+#include "command_line.h"
+
+#include "flight_path.h"
+#include "solve.h"
+
+#include <iostream>
+
+namespace {
+
+constexpr const char* kHitGroup = "Fields of the hit (as the window's fields and radios)";
+constexpr const char* kModeGroup = "What to show";
+
+std::string Footer() {
+    const std::string listed = std::to_string(kPathListedFrames);
+    const std::string highest = std::to_string(kSolveHighestPercent);
+    return "Without a mode, quorvane-cli shows one hit: every field and result as the window\n"
+           "shows them, beside the window's labels (--json: the batch protocol's result object).\n"
+           "Each hit is one session of the window: it opens (Fresh, spiking Off, \"0 Hitstun\",\n"
+           "Standing, Mario, both handicaps 9), the fighter is picked, the fields are typed and\n"
+           "the radios clicked, and Enter is pressed.\n"
+           "\n"
+           "--path lists the flight from the very loops that give the distances. Frame 0 is the\n"
+           "launch: both distances 0, the speeds as Initial X- and Y-Velocity show them. Row k is\n"
+           "each axis after its first k frames; an axis whose loop has ended keeps its last\n"
+           "values, so the last row equals X Distance and Y Distance. Y is the height gained, or\n"
+           "with spiking Air the distance fallen. A path lists at most its first " +
+           listed +
+           "\n"
+           "frames, then its last, and says which frames it leaves out; --plot draws the same.\n"
+           "\n"
+           "--solve tries Health 0 to " +
+           highest +
+           " and answers the first whose pass meets the\n"
+           "target. The result field's text, as the window shows it, is compared with the target\n"
+           "exactly, both as decimal numbers: \"98.760002\" meets knockback>=98.760002 but not\n"
+           "knockback>=98.7600021. With no answer it says so and exits with status 1.\n"
+           "\n"
+           "Exit status: 0; 1 for a batch line in error, a solve without answer or a plot not\n"
+           "written; 2 for a command line that cannot be run.\n"
+           "\n"
+           "Examples:\n"
+           "  quorvane-cli --fighter DK --damage 12 --health 50 --base-kb 20 --kb-scale 100 \\\n"
+           "               --angle 45\n"
+           "  quorvane-cli --damage 12 --base-kb 20 --kb-scale 100 --angle 45 --json\n"
+           "  quorvane-cli --damage 12 --base-kb 20 --kb-scale 100 --sweep health=0..150:10\n"
+           "  quorvane-cli --damage 12 --base-kb 20 --kb-scale 100 --solve 'knockback>=120'\n"
+           "  quorvane-cli --damage 12 --base-kb 20 --kb-scale 100 --solve 'hitstun>=60' --json\n"
+           "  quorvane-cli --fighter DK --damage 12 --health 50 --base-kb 20 --kb-scale 100 \\\n"
+           "               --angle 45 --path --plot flight.svg\n"
+           "  echo '{\"damage\":12,\"angle\":\"45\"}' | quorvane-cli --batch\n";
+}
+
+// The name of the first given option of `options` other than `except`, or "".
+std::string FirstGiven(const std::vector<const CLI::Option*>& options, const CLI::Option* except) {
+    for (const CLI::Option* option : options) {
+        if (option != except && option->count() > 0) {
+            return option->get_name();
+        }
+    }
+    return "";
+}
+
+std::string CheckModes(const CLI::App& app, const CommandLine& line) {
+    if (line.batchOption->count() > 0) {
+        const std::string other = FirstGiven(app.get_options(), line.batchOption);
+        return other.empty()
+                   ? ""
+                   : "--batch reads every hit from standard input; " + other + " cannot go with it";
+    }
+    for (const CLI::Option* mode : {line.sweepOption, line.solveOption}) {
+        if (mode->count() > 0) {
+            const std::string other = FirstGiven(
+                {line.sweepOption, line.solveOption, line.pathOption, line.plotOption}, mode);
+            if (!other.empty()) {
+                return mode->get_name() + " and " + other + " cannot go together";
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+void DefineCommandLine(CLI::App& app, CommandLine& line) {
+    app.description("Quorvane without a window: what one hit does, from field values.");
+    app.footer(Footer());
+    app.name("quorvane-cli");
+    app.get_formatter()->column_width(36);
+    line.batchOption =
+        app.add_flag("--batch", line.batch,
+                     "Read hits as JSON Lines on standard input and write one line of results "
+                     "(or of an error) for each")
+            ->group(kModeGroup);
+    line.sweepOption =
+        app.add_option("--sweep", line.sweep,
+                       "One hit per value of a number box, FROM to TO by STEP (1 if left "
+                       "out), e.g. health=0..150:10: CSV rows, or JSON Lines with --json")
+            ->type_name("FIELD=FROM..TO[:STEP]")
+            ->group(kModeGroup);
+    line.solveOption =
+        app.add_option("--solve", line.solve,
+                       "The least Health from 0 to 999 at which the hit reaches a target: "
+                       "knockback>=X, hitstun>=N, x_distance>=X or y_distance>=X")
+            ->type_name("FIELD>=VALUE")
+            ->group(kModeGroup);
+    line.pathOption =
+        app.add_flag("--path", line.path,
+                     "The flight frame by frame: frame, X Distance, Y Distance, X speed, "
+                     "Y speed (JSON Lines with --json)")
+            ->group(kModeGroup);
+    line.plotOption = app.add_option("--plot", line.plot,
+                                     "Also draw the flight as an SVG picture in FILE: the "
+                                     "arc, a marker per frame, the final distances")
+                          ->type_name("FILE.svg")
+                          ->group(kModeGroup);
+    app.add_flag("--json", line.json,
+                 "JSON instead of text: the batch protocol's result object for one hit")
+        ->group(kModeGroup);
+    AddHitFlags(app, line.hit, kHitGroup);
+}
+
+int ParseCommandLine(CLI::App& app, const CommandLine& line, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& wrong) {
+        // --help arrives as a "parse error" whose status is 0.
+        return wrong.get_exit_code() == 0 ? app.exit(wrong) : UsageError(wrong.what());
+    }
+    const std::string wrong = CheckModes(app, line);
+    return wrong.empty() ? -1 : UsageError(wrong);
+}
+
+int UsageError(std::string_view what) {
+    std::cerr << "quorvane-cli: " << what << "\nRun quorvane-cli --help for the flags.\n";
+    return kUsageErrorStatus;
+}

@@ -1,0 +1,17 @@
+// The texts the window shows beside its fields, taken from the dialog's own
+// list of controls, so that the command line names every field as the window
+// does.
+#ifndef QUORVANE_FIELD_LABELS_H
+#define QUORVANE_FIELD_LABELS_H
+
+// The label of a box or of the fighter list: the label standing just above
+// it. nullptr for a control without one.
+const char* ControlLabel(int control);
+
+// The caption of the group box around a radio button, or nullptr.
+const char* RadioGroupLabel(int radio);
+
+// A control's own text (a radio button's caption), or nullptr.
+const char* ControlText(int control);
+
+#endif
