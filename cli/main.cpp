@@ -57,18 +57,39 @@ int PlotTo(const std::string& file, const FlightPath& path) {
     return 0;
 }
 
-int OneHit(const CommandLine& line, const HitRequest& request) {
-    FieldTable table;
-    FlightPath path;
-    RecordFlightPath(request, table, path);
-    if (line.path) {
-        line.json ? PrintPathJsonLines(path, std::cout) : PrintPathTable(path, std::cout);
-    } else if (line.json) {
+void PrintHit(const CommandLine& line, const FieldTable& table) {
+    if (line.json) {
         std::cout << ResultObject(table).dump() << '\n';
     } else {
         PrintHitTable(table, std::cout);
     }
-    return line.plotOption->count() == 0 ? 0 : PlotTo(line.plot, path);
+}
+
+void PrintPath(const CommandLine& line, const FlightPath& path) {
+    if (line.json) {
+        PrintPathJsonLines(path, std::cout);
+    } else {
+        PrintPathTable(path, std::cout);
+    }
+}
+
+int OneHit(const CommandLine& line, const HitRequest& request) {
+    FieldTable table;
+    const bool plot = line.plotOption->count() > 0;
+    if (!line.path && !plot) {
+        RunHitSession(request, table);
+        PrintHit(line, table);
+        return 0;
+    }
+    // Only a path or a picture asks the flight loops for their frames.
+    FlightPath path;
+    RecordFlightPath(request, table, path);
+    if (line.path) {
+        PrintPath(line, path);
+    } else {
+        PrintHit(line, table);
+    }
+    return plot ? PlotTo(line.plot, path) : 0;
 }
 
 } // namespace

@@ -33,8 +33,12 @@ void ForEachListedRow(const FlightPath& path, Row row, Gap gap) {
 
 void PrintCells(std::ostream& out, const std::string& frame, const std::string& x,
                 const std::string& y, const std::string& vx, const std::string& vy) {
-    out << std::setw(kFrameWidth) << frame << std::setw(kValueWidth) << x << std::setw(kValueWidth)
-        << y << std::setw(kValueWidth) << vx << std::setw(kValueWidth) << vy << '\n';
+    out << std::setw(kFrameWidth) << frame;
+    // A space before each value keeps the columns apart however wide it is.
+    for (const std::string* value : {&x, &y, &vx, &vy}) {
+        out << ' ' << std::setw(kValueWidth - 1) << *value;
+    }
+    out << '\n';
 }
 
 } // namespace

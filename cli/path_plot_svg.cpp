@@ -16,14 +16,16 @@ namespace {
 // Picture geometry, in SVG user units (pixels).
 constexpr double kMarginLeft = 100;
 constexpr double kMarginRight = 60;
-constexpr double kMarginTop = 70;
+constexpr double kMarginTop = 80;
+constexpr double kTitleBaseline = 30;
+constexpr double kLegendBaseline = 56;
 constexpr double kMarginBottom = 80;
 constexpr double kPlotWidestWidth = 900;
 constexpr double kPlotTallestHeight = 520;
-constexpr double kPlotNarrowestWidth = 320;
+constexpr double kPlotNarrowestWidth = 640;
 constexpr double kPlotShortestHeight = 200;
 constexpr double kPixelsPerTick = 90;
-constexpr double kFramePadding = 0.05; // of each axis's span, around the data
+constexpr double kFramePadding = 0.08; // of each axis's span, around the data
 constexpr std::int64_t kMostFrameNumbers = 12;
 
 struct Point {
@@ -262,40 +264,37 @@ void WriteLaunch(const Plot& plot, std::ostream& out) {
     const double y = Py(plot, 0);
     out << "<rect class=\"launch\" x=\"" << Number(x - 6) << "\" y=\"" << Number(y - 6)
         << "\" width=\"12\" height=\"12\" fill=\"#2e8b57\"/>\n"
-        << "<text x=\"" << Number(x + 10) << "\" y=\"" << Number(y + (plot.downward ? -8 : 18))
+        << "<text x=\"" << Number(x + 12) << "\" y=\"" << Number(y + 4)
         << "\" font-size=\"13\" fill=\"#2e8b57\">launch (frame 0)</text>\n";
 }
 
+// The end of the flight: a ring with guides to both axes, and its distances
+// written out under the title, where they fit however narrow the arc.
 void WriteEnd(const Plot& plot, const FlightPath& path, const Point& end, std::ostream& out) {
+    out << "<text class=\"end-label\" x=\"" << Number(kMarginLeft) << "\" y=\""
+        << Number(kLegendBaseline)
+        << "\" font-size=\"15\" font-weight=\"bold\" fill=\"#c0392b\">End of flight, frame "
+        << end.frame << ": " << Escaped(ControlLabel(IDC_X_DISTANCE)) << ' '
+        << DistanceTextAt(path.horizontal, end.frame) << ", "
+        << Escaped(ControlLabel(IDC_Y_DISTANCE)) << ' ' << DistanceTextAt(path.vertical, end.frame)
+        << "</text>\n";
     if (!Finite(end)) {
         return;
     }
     const double x = Px(plot, end.x);
     const double y = Py(plot, end.y);
-    const double axisY = kMarginTop + plot.height;
     const bool rightHalf = x > kMarginLeft + plot.width / 2;
-    const double textX = rightHalf ? x - 12 : x + 12;
-    const char* anchor = rightHalf ? "end" : "start";
-    const double textY = y < kMarginTop + 40 ? y + 24 : y - 26;
     out << "<g class=\"guides\" stroke=\"#c0392b\" stroke-width=\"1\" stroke-dasharray=\"4 4\">\n"
         << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(y) << "\" x2=\"" << Number(x)
-        << "\" y2=\"" << Number(axisY) << "\"/>\n"
+        << "\" y2=\"" << Number(kMarginTop + plot.height) << "\"/>\n"
         << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(y) << "\" x2=\""
         << Number(kMarginLeft) << "\" y2=\"" << Number(y) << "\"/>\n</g>\n"
         << "<circle class=\"end\" cx=\"" << Number(x) << "\" cy=\"" << Number(y)
         << "\" r=\"7\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2.5\"/>\n"
-        << "<text class=\"end-label\" x=\"" << Number(textX) << "\" y=\"" << Number(textY)
-        << "\" text-anchor=\"" << anchor
-        << "\" font-size=\"14\" font-weight=\"bold\" "
-           "fill=\"#c0392b\">"
-        << Escaped(ControlLabel(IDC_X_DISTANCE)) << ' '
-        << DistanceTextAt(path.horizontal, end.frame) << "</text>\n"
-        << "<text class=\"end-label\" x=\"" << Number(textX) << "\" y=\"" << Number(textY + 17)
-        << "\" text-anchor=\"" << anchor
-        << "\" font-size=\"14\" font-weight=\"bold\" "
-           "fill=\"#c0392b\">"
-        << Escaped(ControlLabel(IDC_Y_DISTANCE)) << ' ' << DistanceTextAt(path.vertical, end.frame)
-        << " (frame " << end.frame << ")</text>\n";
+        << "<text x=\"" << Number(rightHalf ? x - 12 : x + 12) << "\" y=\""
+        << Number(y < kMarginTop + 30 ? y + 22 : y - 12) << "\" text-anchor=\""
+        << (rightHalf ? "end" : "start")
+        << "\" font-size=\"13\" font-weight=\"bold\" fill=\"#c0392b\">end</text>\n";
 }
 
 std::vector<std::string> Notes(const FlightPath& path, const std::vector<Point>& points,
@@ -335,7 +334,8 @@ void WritePathSvg(const FlightPath& path, std::ostream& out) {
         << Number(height) << "\" viewBox=\"0 0 " << Number(width) << ' ' << Number(height)
         << "\" font-family=\"DejaVu Sans, Arial, sans-serif\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-        << "<text class=\"title\" x=\"" << Number(kMarginLeft) << "\" y=\"32\" font-size=\"18\">"
+        << "<text class=\"title\" x=\"" << Number(kMarginLeft) << "\" y=\""
+        << Number(kTitleBaseline) << "\" font-size=\"18\">"
         << "Flight path: " << LastPathFrame(path) << " frames, one marker per frame</text>\n";
     WriteGrid(plot, out);
     WriteAxes(plot, path.fallen, out);
