@@ -22,11 +22,16 @@ bool Contains(const DialogControl& outer, const DialogControl& inner) {
            inner.y >= outer.y && inner.y + inner.height <= outer.y + outer.height;
 }
 
+bool IsLabelled(ControlKind kind) {
+    return kind == ControlKind::NumberBox || kind == ControlKind::TextBox ||
+           kind == ControlKind::ResultBox || kind == ControlKind::ListBox;
+}
+
 } // namespace
 
 const char* ControlLabel(int control) {
     const DialogControl* box = Numbered(control);
-    if (box == nullptr) {
+    if (box == nullptr || !IsLabelled(box->kind)) {
         return nullptr;
     }
     // The dialog names a field by the label over it; a label further up

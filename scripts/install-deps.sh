@@ -2,7 +2,8 @@
 # Installs everything Quorvane's build, tool and tests need on Debian 12 (as root):
 # the Linux toolchain and libraries, the mingw-w64 cross toolchain and wine for
 # the Windows build, FLTK for the portable window, clang for the fuzzers, and a
-# virtual X display with xdotool and ImageMagick for the window tests.
+# virtual X display with xdotool and ImageMagick for the window tests, and
+# python3 for the check of the flight picture.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
@@ -12,4 +13,4 @@ apt-get install -y -qq --no-install-recommends \
     g++-mingw-w64-x86-64-posix wine wine64 fonts-wine \
     libfltk1.3-dev libxcursor-dev libxinerama-dev libxft-dev \
     clang libclang-rt-14-dev \
-    xvfb xauth xdotool imagemagick >/dev/null
+    xvfb xauth xdotool imagemagick python3 >/dev/null
