@@ -6,17 +6,19 @@
 #include "resources/control_ids.h" // IDC_FIGHTER_LIST
 #include "window/fighter_roster.h"
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
 namespace {
 
-constexpr int kLabelWidth = 20;
+constexpr std::size_t kLabelWidth = 20;
 constexpr const char* kNothingChecked = "(none checked)";
+constexpr const char* kNothingSelected = "(none selected)";
 
 void PrintRow(std::ostream& out, const char* label, const char* text) {
     std::string padded = label;
-    padded.resize(kLabelWidth > padded.size() ? kLabelWidth : padded.size() + 1, ' ');
+    padded.resize(std::max(kLabelWidth, padded.size() + 1), ' ');
     out << padded << text << '\n';
 }
 
@@ -41,7 +43,7 @@ void PrintHitTable(const FieldTable& table, std::ostream& out) {
     const int fighter = table.selectedFighter;
     PrintRow(out, ControlLabel(IDC_FIGHTER_LIST),
              fighter >= 0 && fighter < kFighterCount ? FighterRoster[fighter].name
-                                                     : kNothingChecked);
+                                                     : kNothingSelected);
     out << '\n';
     for (const ResultKey& result : ResultKeys()) {
         PrintRow(out, ControlLabel(result.control), FieldTextOf(table, result.control));

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything Quorvane's build, tool and tests need on Debian 12 (as root):
 # the Linux toolchain and libraries, the mingw-w64 cross toolchain and wine for
-# the Windows build, FLTK for the portable window, clang for the fuzzers, and a
+# the Windows build, FLTK for the portable window, clang for the fuzzers, a
 # virtual X display with xdotool and ImageMagick for the window tests, and
 # python3 for the check of the flight picture.
 set -euo pipefail

@@ -338,14 +338,16 @@ TEST(Path, ListsItsFirstFramesAndItsLastWhenTheFlightIsLong) {
     const Args hit = {"--damage", "12",  "--base-kb", "20",  "--kb-scale",    "100",
                       "--angle",  "-45", "--spiking", "air", "--combo-delay", "100005"};
     const ordered_json results = ResultsOf(hit);
-    const std::vector<ordered_json> rows = PathRows(hit);
-    ASSERT_EQ(rows.size(), 100001u + 2u);
-    EXPECT_EQ(rows[100000]["frame"], 100000);
-    EXPECT_EQ(rows[100001], ordered_json::parse(R"({"frames_not_listed":{"first":100001,)"
-                                                R"("last":100003}})"));
-    EXPECT_EQ(rows.back()["frame"], 100004);
-    EXPECT_EQ(rows.back()["x_distance"], results["x_distance"]);
-    EXPECT_EQ(rows.back()["y_distance"], results["y_distance"]);
+    const CliRun run = RunCli(Plus(hit, {"--path", "--json"}));
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 100001u + 2u);
+    EXPECT_EQ(ordered_json::parse(lines[100000])["frame"], 100000);
+    EXPECT_EQ(ordered_json::parse(lines[100001]),
+              ordered_json::parse(R"({"frames_not_listed":{"first":100001,"last":100003}})"));
+    const ordered_json last = ordered_json::parse(lines.back());
+    EXPECT_EQ(last["frame"], 100004);
+    EXPECT_EQ(last["x_distance"], results["x_distance"]);
+    EXPECT_EQ(last["y_distance"], results["y_distance"]);
     const CliRun text = RunCli(Plus(hit, {"--path"}));
     EXPECT_NE(text.out.find("# frames 100001 to 100003 are not listed: a path lists its first "
                             "100000 frames and its last\n    100004 "),
