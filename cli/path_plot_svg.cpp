@@ -14,7 +14,8 @@
 namespace {
 
 // Picture geometry, in SVG user units (pixels).
-constexpr double kMarginLeft = 100;
+constexpr double kMarginLeft = 100;   // at the least; wide tick labels take more
+constexpr double kAxisTitleRoom = 40; // left of the tick labels
 constexpr double kMarginRight = 60;
 constexpr double kMarginTop = 80;
 constexpr double kTitleBaseline = 30;
@@ -22,9 +23,13 @@ constexpr double kLegendBaseline = 56;
 constexpr double kMarginBottom = 80;
 constexpr double kPlotWidestWidth = 900;
 constexpr double kPlotTallestHeight = 520;
-constexpr double kPlotNarrowestWidth = 640;
+constexpr double kPlotNarrowestWidth = 240;
+constexpr double kPlotNarrowestPictureArea = 640; // room for the title and the legend
 constexpr double kPlotShortestHeight = 200;
 constexpr double kPixelsPerTick = 90;
+constexpr double kTickCharWidth = 7.5;   // of a 12-pixel digit, about
+constexpr double kLegendCharWidth = 9.5; // of a 15-pixel bold character, about
+constexpr double kTickLabelGap = 8;
 constexpr double kFramePadding = 0.08; // of each axis's span, around the data
 constexpr std::int64_t kMostFrameNumbers = 12;
 
@@ -44,6 +49,8 @@ struct Plot {
     Span ys;
     double xScale; // pixels per unit of distance
     double yScale;
+    double left;           // of the plotting area
+    double tickLabelWidth; // of the widest Y tick label
     double width;
     double height;
     bool downward; // Y grows down the picture
@@ -107,38 +114,6 @@ Span Padded(double low, double high) {
     return {low - pad, high + pad};
 }
 
-// One scale for both axes where the picture's bounds allow, so the arc keeps
-// its shape; an axis that would come out too short gets its own.
-Plot Layout(const std::vector<Point>& points, bool downward) {
-    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
-    for (const Point& p : points) {
-        if (Finite(p)) {
-            xLow = std::min(xLow, p.x);
-            xHigh = std::max(xHigh, p.x);
-            yLow = std::min(yLow, p.y);
-            yHigh = std::max(yHigh, p.y);
-        }
-    }
-    Plot plot = {Padded(xLow, xHigh), Padded(yLow, yHigh), 0, 0, 0, 0, downward};
-    const double xSpan = plot.xs.high - plot.xs.low;
-    const double ySpan = plot.ys.high - plot.ys.low;
-    const double scale = std::min(kPlotWidestWidth / xSpan, kPlotTallestHeight / ySpan);
-    plot.xScale = std::max(scale, kPlotNarrowestWidth / xSpan);
-    plot.yScale = std::max(scale, kPlotShortestHeight / ySpan);
-    plot.width = xSpan * plot.xScale;
-    plot.height = ySpan * plot.yScale;
-    return plot;
-}
-
-double Px(const Plot& plot, double x) {
-    return kMarginLeft + (x - plot.xs.low) * plot.xScale;
-}
-
-double Py(const Plot& plot, double y) {
-    const double down = (y - plot.ys.low) * plot.yScale;
-    return plot.downward ? kMarginTop + down : kMarginTop + plot.height - down;
-}
-
 // 1, 2 or 5 times a power of ten, giving about `count` steps over `span`.
 double TickStep(double span, double count) {
     const double raw = span / std::max(count, 1.0);
@@ -154,9 +129,62 @@ std::string TickLabel(double value, double step) {
     return std::string(text) == "-0" ? "0" : text;
 }
 
+double XStep(const Plot& plot) {
+    return TickStep(plot.xs.high - plot.xs.low, plot.width / kPixelsPerTick);
+}
+
+double YStep(const Plot& plot) {
+    return TickStep(plot.ys.high - plot.ys.low, plot.height / kPixelsPerTick);
+}
+
+std::size_t WidestYTickLabel(const Plot& plot) {
+    const double step = YStep(plot);
+    std::size_t widest = 0;
+    for (double k = std::ceil(plot.ys.low / step); k * step <= plot.ys.high; ++k) {
+        widest = std::max(widest, TickLabel(k * step, step).size());
+    }
+    return widest;
+}
+
+// One scale for both axes where the picture's bounds allow, so the arc keeps
+// its shape; an axis that would come out too short gets its own.
+Plot Layout(const std::vector<Point>& points, bool downward) {
+    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+    for (const Point& p : points) {
+        if (Finite(p)) {
+            xLow = std::min(xLow, p.x);
+            xHigh = std::max(xHigh, p.x);
+            yLow = std::min(yLow, p.y);
+            yHigh = std::max(yHigh, p.y);
+        }
+    }
+    Plot plot = {Padded(xLow, xHigh), Padded(yLow, yHigh), 0, 0, 0, 0, 0, 0, downward};
+    const double xSpan = plot.xs.high - plot.xs.low;
+    const double ySpan = plot.ys.high - plot.ys.low;
+    const double scale = std::min(kPlotWidestWidth / xSpan, kPlotTallestHeight / ySpan);
+    plot.xScale = std::max(scale, kPlotNarrowestWidth / xSpan);
+    plot.yScale = std::max(scale, kPlotShortestHeight / ySpan);
+    plot.width = xSpan * plot.xScale;
+    plot.height = ySpan * plot.yScale;
+    plot.tickLabelWidth = static_cast<double>(WidestYTickLabel(plot)) * kTickCharWidth;
+    // A narrow arc stands in the middle of a picture wide enough for its texts.
+    plot.left = std::max(kMarginLeft, kAxisTitleRoom + plot.tickLabelWidth + kTickLabelGap) +
+                std::max(0.0, (kPlotNarrowestPictureArea - plot.width) / 2);
+    return plot;
+}
+
+double Px(const Plot& plot, double x) {
+    return plot.left + (x - plot.xs.low) * plot.xScale;
+}
+
+double Py(const Plot& plot, double y) {
+    const double down = (y - plot.ys.low) * plot.yScale;
+    return plot.downward ? kMarginTop + down : kMarginTop + plot.height - down;
+}
+
 void WriteGrid(const Plot& plot, std::ostream& out) {
-    const double xStep = TickStep(plot.xs.high - plot.xs.low, plot.width / kPixelsPerTick);
-    const double yStep = TickStep(plot.ys.high - plot.ys.low, plot.height / kPixelsPerTick);
+    const double xStep = XStep(plot);
+    const double yStep = YStep(plot);
     const double bottom = kMarginTop + plot.height;
     out << "<g class=\"grid\" stroke=\"#dddddd\" stroke-width=\"1\">\n";
     for (double k = std::ceil(plot.xs.low / xStep); k * xStep <= plot.xs.high; ++k) {
@@ -166,8 +194,8 @@ void WriteGrid(const Plot& plot, std::ostream& out) {
     }
     for (double k = std::ceil(plot.ys.low / yStep); k * yStep <= plot.ys.high; ++k) {
         const std::string y = Number(Py(plot, k * yStep));
-        out << "<line x1=\"" << Number(kMarginLeft) << "\" y1=\"" << y << "\" x2=\""
-            << Number(kMarginLeft + plot.width) << "\" y2=\"" << y << "\"/>\n";
+        out << "<line x1=\"" << Number(plot.left) << "\" y1=\"" << y << "\" x2=\""
+            << Number(plot.left + plot.width) << "\" y2=\"" << y << "\"/>\n";
     }
     out << "</g>\n<g class=\"ticks\" font-size=\"12\" fill=\"#333333\">\n";
     for (double k = std::ceil(plot.xs.low / xStep); k * xStep <= plot.xs.high; ++k) {
@@ -175,7 +203,7 @@ void WriteGrid(const Plot& plot, std::ostream& out) {
             << "\" text-anchor=\"middle\">" << TickLabel(k * xStep, xStep) << "</text>\n";
     }
     for (double k = std::ceil(plot.ys.low / yStep); k * yStep <= plot.ys.high; ++k) {
-        out << "<text x=\"" << Number(kMarginLeft - 8) << "\" y=\""
+        out << "<text x=\"" << Number(plot.left - kTickLabelGap) << "\" y=\""
             << Number(Py(plot, k * yStep) + 4) << "\" text-anchor=\"end\">"
             << TickLabel(k * yStep, yStep) << "</text>\n";
     }
@@ -184,23 +212,24 @@ void WriteGrid(const Plot& plot, std::ostream& out) {
 
 void WriteAxes(const Plot& plot, bool fallen, std::ostream& out) {
     const double bottom = kMarginTop + plot.height;
-    const double middleX = kMarginLeft + plot.width / 2;
+    const double middleX = plot.left + plot.width / 2;
     const double middleY = kMarginTop + plot.height / 2;
-    out << "<rect class=\"frame-box\" x=\"" << Number(kMarginLeft) << "\" y=\""
-        << Number(kMarginTop) << "\" width=\"" << Number(plot.width) << "\" height=\""
-        << Number(plot.height) << "\" fill=\"none\" stroke=\"#555555\"/>\n"
+    out << "<rect class=\"frame-box\" x=\"" << Number(plot.left) << "\" y=\"" << Number(kMarginTop)
+        << "\" width=\"" << Number(plot.width) << "\" height=\"" << Number(plot.height)
+        << "\" fill=\"none\" stroke=\"#555555\"/>\n"
         << "<g class=\"zero\" stroke=\"#999999\" stroke-width=\"1.5\">\n"
         << "<line x1=\"" << Number(Px(plot, 0)) << "\" y1=\"" << Number(kMarginTop) << "\" x2=\""
         << Number(Px(plot, 0)) << "\" y2=\"" << Number(bottom) << "\"/>\n"
-        << "<line x1=\"" << Number(kMarginLeft) << "\" y1=\"" << Number(Py(plot, 0)) << "\" x2=\""
-        << Number(kMarginLeft + plot.width) << "\" y2=\"" << Number(Py(plot, 0)) << "\"/>\n</g>\n"
+        << "<line x1=\"" << Number(plot.left) << "\" y1=\"" << Number(Py(plot, 0)) << "\" x2=\""
+        << Number(plot.left + plot.width) << "\" y2=\"" << Number(Py(plot, 0)) << "\"/>\n</g>\n"
         << "<text class=\"axis-title\" x=\"" << Number(middleX) << "\" y=\"" << Number(bottom + 45)
         << "\" text-anchor=\"middle\" font-size=\"14\">" << Escaped(ControlLabel(IDC_X_DISTANCE))
         << ": horizontal distance flown (units of distance)</text>\n"
-        << "<text class=\"axis-title\" x=\"" << Number(kMarginLeft - 62) << "\" y=\""
+        << "<text class=\"axis-title\" x=\""
+        << Number(plot.left - kTickLabelGap - plot.tickLabelWidth - 18) << "\" y=\""
         << Number(middleY) << "\" text-anchor=\"middle\" font-size=\"14\" transform=\"rotate(-90 "
-        << Number(kMarginLeft - 62) << ' ' << Number(middleY) << ")\">"
-        << Escaped(ControlLabel(IDC_Y_DISTANCE))
+        << Number(plot.left - kTickLabelGap - plot.tickLabelWidth - 18) << ' ' << Number(middleY)
+        << ")\">" << Escaped(ControlLabel(IDC_Y_DISTANCE))
         << (fallen ? ": distance fallen, downward (units of distance)"
                    : ": height gained (units of distance)")
         << "</text>\n";
@@ -268,27 +297,29 @@ void WriteLaunch(const Plot& plot, std::ostream& out) {
         << "\" font-size=\"13\" fill=\"#2e8b57\">launch (frame 0)</text>\n";
 }
 
+std::string EndLegend(const FlightPath& path, const Point& end) {
+    return "End of flight, frame " + std::to_string(end.frame) + ": " +
+           ControlLabel(IDC_X_DISTANCE) + ' ' + DistanceTextAt(path.horizontal, end.frame) + ", " +
+           ControlLabel(IDC_Y_DISTANCE) + ' ' + DistanceTextAt(path.vertical, end.frame);
+}
+
 // The end of the flight: a ring with guides to both axes, and its distances
 // written out under the title, where they fit however narrow the arc.
 void WriteEnd(const Plot& plot, const FlightPath& path, const Point& end, std::ostream& out) {
     out << "<text class=\"end-label\" x=\"" << Number(kMarginLeft) << "\" y=\""
-        << Number(kLegendBaseline)
-        << "\" font-size=\"15\" font-weight=\"bold\" fill=\"#c0392b\">End of flight, frame "
-        << end.frame << ": " << Escaped(ControlLabel(IDC_X_DISTANCE)) << ' '
-        << DistanceTextAt(path.horizontal, end.frame) << ", "
-        << Escaped(ControlLabel(IDC_Y_DISTANCE)) << ' ' << DistanceTextAt(path.vertical, end.frame)
-        << "</text>\n";
+        << Number(kLegendBaseline) << "\" font-size=\"15\" font-weight=\"bold\" fill=\"#c0392b\">"
+        << Escaped(EndLegend(path, end)) << "</text>\n";
     if (!Finite(end)) {
         return;
     }
     const double x = Px(plot, end.x);
     const double y = Py(plot, end.y);
-    const bool rightHalf = x > kMarginLeft + plot.width / 2;
+    const bool rightHalf = x > plot.left + plot.width / 2;
     out << "<g class=\"guides\" stroke=\"#c0392b\" stroke-width=\"1\" stroke-dasharray=\"4 4\">\n"
         << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(y) << "\" x2=\"" << Number(x)
         << "\" y2=\"" << Number(kMarginTop + plot.height) << "\"/>\n"
-        << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(y) << "\" x2=\""
-        << Number(kMarginLeft) << "\" y2=\"" << Number(y) << "\"/>\n</g>\n"
+        << "<line x1=\"" << Number(x) << "\" y1=\"" << Number(y) << "\" x2=\"" << Number(plot.left)
+        << "\" y2=\"" << Number(y) << "\"/>\n</g>\n"
         << "<circle class=\"end\" cx=\"" << Number(x) << "\" cy=\"" << Number(y)
         << "\" r=\"7\" fill=\"none\" stroke=\"#c0392b\" stroke-width=\"2.5\"/>\n"
         << "<text x=\"" << Number(rightHalf ? x - 12 : x + 12) << "\" y=\""
@@ -325,7 +356,12 @@ void WritePathSvg(const FlightPath& path, std::ostream& out) {
     const std::vector<Point> points = ListedPoints(path);
     const Plot plot = Layout(points, path.fallen);
     const std::vector<std::string> notes = Notes(path, points, plot);
-    const double width = kMarginLeft + plot.width + kMarginRight;
+    const double legendWidth =
+        static_cast<double>(EndLegend(path, points.back()).size()) * kLegendCharWidth;
+    // The centring margin of a narrow arc falls on both sides.
+    const double plotRight =
+        plot.left + plot.width + std::max(0.0, (kPlotNarrowestPictureArea - plot.width) / 2);
+    const double width = std::max(plotRight, kMarginLeft + legendWidth) + kMarginRight;
     const double height = kMarginTop + plot.height + kMarginBottom + 18.0 * notes.size();
     const bool gap = LastPathFrame(path) > LastRowBeforeGap(path);
 
