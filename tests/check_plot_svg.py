@@ -44,7 +44,7 @@ def check(cli, folder, name, hit):
     marked = [int(m.find(SVG + "title").text.split()[1]) for m in markers]
     assert marked == [row["frame"] for row in frames], name
     assert len(of_class("rect", "launch")) == 1, name
-    assert len(of_class("circle", "end")) == (1 if frames else 1), name
+    assert len(of_class("circle", "end")) == 1, name
     ends = "".join("".join(e.itertext()) for e in of_class("text", "end-label"))
     for key in ("x_distance", "y_distance"):
         assert last[key] in ends, (name, key, last[key], ends)

@@ -174,7 +174,7 @@ TEST(OneHitFromFlags, ShowsEveryFieldBesideTheWindowsLabel) {
 
 struct SweepCase {
     Args hit;
-    std::string spec;
+    std::string sweep;
     std::string key;
     std::vector<std::string> values;
 };
@@ -198,7 +198,7 @@ const SweepCase kSweeps[] = {
 
 TEST(Sweep, CsvRowsEqualSingleHitsAtThoseValues) {
     for (const SweepCase& c : kSweeps) {
-        const CliRun run = RunCli(Plus(c.hit, {"--sweep", c.spec}));
+        const CliRun run = RunCli(Plus(c.hit, {"--sweep", c.sweep}));
         ASSERT_EQ(run.status, 0) << run.out;
         const std::vector<std::string> lines = Lines(run.out);
         ASSERT_EQ(lines.size(), c.values.size() + 1) << run.out;
@@ -211,21 +211,21 @@ TEST(Sweep, CsvRowsEqualSingleHitsAtThoseValues) {
             for (const auto& [key, value] : single.items()) {
                 expected.push_back(value.get<std::string>());
             }
-            EXPECT_EQ(CsvCells(lines[i + 1]), expected) << c.spec;
+            EXPECT_EQ(CsvCells(lines[i + 1]), expected) << c.sweep;
         }
     }
 }
 
 TEST(Sweep, JsonLinesEqualSingleHitsAtThoseValues) {
     for (const SweepCase& c : kSweeps) {
-        const CliRun run = RunCli(Plus(c.hit, {"--sweep", c.spec, "--json"}));
+        const CliRun run = RunCli(Plus(c.hit, {"--sweep", c.sweep, "--json"}));
         ASSERT_EQ(run.status, 0) << run.out;
         const std::vector<ordered_json> rows = JsonLines(run.out);
         ASSERT_EQ(rows.size(), c.values.size());
         for (std::size_t i = 0; i < c.values.size(); ++i) {
             ordered_json expected = {{c.key, c.values[i]}};
             expected.update(ResultsOf(Plus(c.hit, {FlagOf(c.key), c.values[i]})));
-            EXPECT_EQ(rows[i], expected) << c.spec;
+            EXPECT_EQ(rows[i], expected) << c.sweep;
         }
     }
 }
