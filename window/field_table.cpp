@@ -1,5 +1,8 @@
 #include "field_table.h"
 
+#include "dialog_groups.h"
+#include "unsigned_text.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -14,28 +17,6 @@ FieldTable& TableOf(void* window) {
     return *static_cast<FieldTable*>(window);
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// One or more digits, at most 4294967295, else 0: how a number box reads.
-std::uint32_t ParseUnsigned(const char* text) {
-    if (*text == '\0') {
-        return 0;
-    }
-    std::uint64_t value = 0;
-    for (const char* at = text; *at != '\0'; ++at) {
-        if (!IsDigit(*at)) {
-            return 0;
-        }
-        value = value * 10u + static_cast<std::uint64_t>(*at - '0');
-        if (value > UINT32_MAX) {
-            return 0;
-        }
-    }
-    return static_cast<std::uint32_t>(value);
-}
-
 void StoreText(FieldTable& table, int control, const char* text) {
     const int slot = Slot(control);
     if (slot >= 0) {
@@ -45,7 +26,7 @@ void StoreText(FieldTable& table, int control, const char* text) {
 }
 
 std::uint32_t TableReadUnsigned(void* window, int control) {
-    return ParseUnsigned(FieldTextOf(TableOf(window), control));
+    return ReadUnsignedText(FieldTextOf(TableOf(window), control));
 }
 
 FieldText TableReadText(void* window, int control) {
@@ -59,14 +40,7 @@ bool TableIsChecked(void* window, int control) {
 }
 
 void TableWriteUnsigned(void* window, int control, std::uint32_t value) {
-    char digits[11];
-    char* end = digits + sizeof digits;
-    *--end = '\0';
-    do {
-        *--end = static_cast<char>('0' + value % 10u);
-        value /= 10u;
-    } while (value != 0);
-    StoreText(TableOf(window), control, end);
+    StoreText(TableOf(window), control, UnsignedText(value).chars);
 }
 
 void TableWriteText(void* window, int control, const char* text) {
@@ -94,16 +68,6 @@ int TableSelectedFighter(void* window) {
     return TableOf(window).selectedFighter;
 }
 
-// The template index of a control number, or -1.
-int TemplateIndex(int control) {
-    for (int i = 0; i < kDialogControlCount; ++i) {
-        if (kDialogControls[i].number == control) {
-            return i;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 void ClearFieldTable(FieldTable& table) {
@@ -128,20 +92,12 @@ const char* FieldTextOf(const FieldTable& table, int control) {
 }
 
 void ClickRadio(FieldTable& table, int control) {
-    const int index = TemplateIndex(control);
+    const int index = TemplateIndexOf(control);
     if (index < 0 || kDialogControls[index].kind != ControlKind::Radio) {
         return;
     }
-    // A group runs from a control that starts one to the next such control.
-    int first = index;
-    while (first > 0 && !kDialogControls[first].startsGroup) {
-        --first;
-    }
-    int end = index + 1;
-    while (end < kDialogControlCount && !kDialogControls[end].startsGroup) {
-        ++end;
-    }
-    for (int i = first; i < end; ++i) {
+    const TemplateSpan group = GroupAround(index);
+    for (int i = group.first; i < group.end; ++i) {
         if (kDialogControls[i].kind == ControlKind::Radio) {
             table.checked[Slot(kDialogControls[i].number)] = false;
         }
