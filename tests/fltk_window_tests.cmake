@@ -18,4 +18,5 @@ target_compile_definitions(fltk_window_test PRIVATE
 add_dependencies(fltk_window_test quorvane)
 gtest_discover_tests(fltk_window_test DISCOVERY_TIMEOUT 60
                      PROPERTIES FIXTURES_REQUIRED fltk_display RESOURCE_LOCK fltk_display
-                                TIMEOUT 120)
+                                TIMEOUT 120 ENVIRONMENT
+                                "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/fltk_lsan.supp")
