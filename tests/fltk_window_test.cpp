@@ -263,11 +263,16 @@ void ExpectTexts(const WindowState& state, const std::map<int, std::string>& tex
 }
 
 const std::map<int, std::string> kOpeningResults = {
-    {IDC_DAMAGE_RESULT, "0"},        {IDC_HITLAG, "5"},
-    {IDC_KNOCKBACK, "0.000000"},     {IDC_HITSTUN, "0"},
-    {IDC_X_VELOCITY, "0.000000"},    {IDC_Y_VELOCITY, "0.000000"},
-    {IDC_ATTACK_MULTIPLIER, "1.090000"}, {IDC_DEFENSE_MULTIPLIER, "0.917431"},
-    {IDC_X_DISTANCE, "0.000000"},    {IDC_Y_DISTANCE, "0.000000"},
+    {IDC_DAMAGE_RESULT, "0"},
+    {IDC_HITLAG, "5"},
+    {IDC_KNOCKBACK, "0.000000"},
+    {IDC_HITSTUN, "0"},
+    {IDC_X_VELOCITY, "0.000000"},
+    {IDC_Y_VELOCITY, "0.000000"},
+    {IDC_ATTACK_MULTIPLIER, "1.090000"},
+    {IDC_DEFENSE_MULTIPLIER, "0.917431"},
+    {IDC_X_DISTANCE, "0.000000"},
+    {IDC_Y_DISTANCE, "0.000000"},
 };
 
 // Damage 12, Health 50, Base Kb 20 and Kb Scale 100, then Angle 45, typed
@@ -446,22 +451,14 @@ TEST_F(FltkWindowTest, BoxesRefuseTextPastTheirWidth) {
 }
 
 TEST_F(FltkWindowTest, TabVisitsTheInputBoxesThenTheCheckedRadios) {
-    const std::vector<int> forwards = {IDC_HEALTH,
-                                       IDC_BASE_KB,
-                                       IDC_KB_SCALE,
-                                       IDC_WEIGHT,
-                                       IDC_ANGLE,
-                                       IDC_FALL_ACCELERATION,
-                                       IDC_MAX_FALL_SPEED,
-                                       IDC_FIXED_KB,
-                                       IDC_ATK_HANDICAP,
-                                       IDC_DEF_HANDICAP,
-                                       IDC_COMBO_DELAY,
-                                       IDC_FRESH,
-                                       IDC_SPIKE_OFF,
-                                       IDC_END_AT_ZERO_HITSTUN,
-                                       IDC_STANDING,
-                                       IDC_DAMAGE};
+    const std::vector<int> forwards = {IDC_HEALTH,         IDC_BASE_KB,
+                                       IDC_KB_SCALE,       IDC_WEIGHT,
+                                       IDC_ANGLE,          IDC_FALL_ACCELERATION,
+                                       IDC_MAX_FALL_SPEED, IDC_FIXED_KB,
+                                       IDC_ATK_HANDICAP,   IDC_DEF_HANDICAP,
+                                       IDC_COMBO_DELAY,    IDC_FRESH,
+                                       IDC_SPIKE_OFF,      IDC_END_AT_ZERO_HITSTUN,
+                                       IDC_STANDING,       IDC_DAMAGE};
     std::vector<int> visited;
     for (std::size_t i = 0; i < forwards.size(); ++i) {
         Keys("Tab");

@@ -102,7 +102,8 @@ bool SendDeleteWindow(unsigned long window) {
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(connection.get(), "WM_PROTOCOLS", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(connection.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[0] =
+        static_cast<long>(XInternAtom(connection.get(), "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     const bool sent = XSendEvent(connection.get(), window, False, NoEventMask, &event) != 0;
     XSync(connection.get(), False);

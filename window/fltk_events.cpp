@@ -10,9 +10,13 @@
 
 namespace {
 
-FltkDialog& DialogOf(void* data) { return *static_cast<FltkDialog*>(data); }
+FltkDialog& DialogOf(void* data) {
+    return *static_cast<FltkDialog*>(data);
+}
 
-ControlKind KindAt(int index) { return kDialogControls[index].kind; }
+ControlKind KindAt(int index) {
+    return kDialogControls[index].kind;
+}
 
 bool IsChecked(const FltkDialog& dialog, int index) {
     return static_cast<const Fl_Button*>(dialog.controls[index])->value() != 0;
@@ -41,7 +45,9 @@ int FocusedIndex(const FltkDialog& dialog) {
     return -1;
 }
 
-int Wrapped(int value, int count) { return (value % count + count) % count; }
+int Wrapped(int value, int count) {
+    return (value % count + count) % count;
+}
 
 // The next tab stop after template index `from`, `step` 1 forwards and -1
 // backwards, round at the ends.
@@ -120,7 +126,9 @@ bool OnUnusedKey(void* data) {
 
 // The list calls back only when its selection changes, so picking the
 // entry already selected does nothing.
-void OnFighterList(Fl_Widget*, void* data) { FighterPicked(FltkDialogWindow(DialogOf(data))); }
+void OnFighterList(Fl_Widget*, void* data) {
+    FighterPicked(FltkDialogWindow(DialogOf(data)));
+}
 
 void OnCloseOrEscape(Fl_Widget* window, void*) {
     // Escape reaches the window as a shortcut no widget took, and FLTK would

@@ -9,7 +9,9 @@
 
 namespace {
 
-FltkDialog& DialogOf(void* window) { return *static_cast<FltkDialog*>(window); }
+FltkDialog& DialogOf(void* window) {
+    return *static_cast<FltkDialog*>(window);
+}
 
 // The number, text and result boxes are all FLTK inputs.
 Fl_Input_* InputOf(void* window, int control) {
@@ -59,18 +61,24 @@ void FltkCheckRadio(void* window, int control) {
     }
 }
 
-void FltkAddFighter(void* window, const char* name) { DialogOf(window).fighters->add(name); }
+void FltkAddFighter(void* window, const char* name) {
+    DialogOf(window).fighters->add(name);
+}
 
 // FLTK counts list lines from 1 and gives 0 for no selection.
-void FltkSelectFighter(void* window, int index) { DialogOf(window).fighters->value(index + 1); }
+void FltkSelectFighter(void* window, int index) {
+    DialogOf(window).fighters->value(index + 1);
+}
 
-int FltkSelectedFighter(void* window) { return DialogOf(window).fighters->value() - 1; }
+int FltkSelectedFighter(void* window) {
+    return DialogOf(window).fighters->value() - 1;
+}
 
 } // namespace
 
 FormFields FltkFormFields(FltkDialog& dialog) {
-    return {&dialog,          FltkReadUnsigned, FltkReadText, FltkIsChecked,
-            FltkWriteUnsigned, FltkWriteText};
+    return {&dialog,       FltkReadUnsigned,  FltkReadText,
+            FltkIsChecked, FltkWriteUnsigned, FltkWriteText};
 }
 
 DialogWindow FltkDialogWindow(FltkDialog& dialog) {

@@ -50,7 +50,10 @@ int LogicalDpi() {
 PixelRect DialogRectToPixels(int x, int y, int width, int height, int dpi) {
     const int left = UnitsToPixelsX(x, dpi);
     const int top = UnitsToPixelsY(y, dpi);
-    return {left, top, UnitsToPixelsX(x + width, dpi) - left, UnitsToPixelsY(y + height, dpi) - top};
+    return {left, top, UnitsToPixelsX(x + width, dpi) - left,
+            UnitsToPixelsY(y + height, dpi) - top};
 }
 
-int DialogFontPixels(int dpi) { return ScaleRounded(kDialogFontPoints, dpi, kPointsPerInch); }
+int DialogFontPixels(int dpi) {
+    return ScaleRounded(kDialogFontPoints, dpi, kPointsPerInch);
+}

@@ -23,9 +23,13 @@ int NonDigits(const char* text, int length) {
     return count;
 }
 
-int TitleIndent(int size) { return size * 2 / 3; }
+int TitleIndent(int size) {
+    return size * 2 / 3;
+}
 
-bool IsEnterKey() { return Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter; }
+bool IsEnterKey() {
+    return Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+}
 
 } // namespace
 
@@ -39,9 +43,13 @@ int MainWindow::handle(int event) {
     return Fl_Double_Window::handle(event);
 }
 
-RadioGroup::RadioGroup(int x, int y, int w, int h) : Fl_Group(x, y, w, h) { end(); }
+RadioGroup::RadioGroup(int x, int y, int w, int h) : Fl_Group(x, y, w, h) {
+    end();
+}
 
-int RadioGroup::handle(int event) { return event == FL_KEYBOARD ? 0 : Fl_Group::handle(event); }
+int RadioGroup::handle(int event) {
+    return event == FL_KEYBOARD ? 0 : Fl_Group::handle(event);
+}
 
 EditBox::EditBox(int x, int y, int w, int h, bool digitsOnly)
     : Fl_Input(x, y, w, h), digitsOnly_(digitsOnly) {
@@ -106,13 +114,17 @@ void GroupFrame::draw() {
     fl_color(color());
     fl_rectf(titleX - kTitleGap, y(), titleWidth + 2 * kTitleGap, titleHeight);
     fl_color(labelcolor());
-    fl_draw(label(), titleX, y(), titleWidth, titleHeight, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
-            nullptr, 0);
+    fl_draw(label(), titleX, y(), titleWidth, titleHeight, FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr,
+            0);
 }
 
-int GroupFrame::titleRoom(int w, int size) { return w - 2 * (TitleIndent(size) + kTitleGap); }
+int GroupFrame::titleRoom(int w, int size) {
+    return w - 2 * (TitleIndent(size) + kTitleGap);
+}
 
-int RadioTextRoom(int w, int labelSize) { return w - labelSize - 2 * 2; }
+int RadioTextRoom(int w, int labelSize) {
+    return w - labelSize - 2 * 2;
+}
 
 FighterList::FighterList(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {
     format_char(0); // entries are names, never formatting
