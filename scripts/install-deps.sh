@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs everything Quorvane's build, tool and tests need on Debian 12 (as root):
 # the Linux toolchain and libraries, the mingw-w64 cross toolchain and wine for
-# the Windows build, FLTK for the portable window, clang for the fuzzers, a
-# virtual X display with xdotool and ImageMagick for the window tests, and
-# python3 for the check of the flight picture.
+# the Windows build, FLTK and a condensed font for the portable window, clang
+# for the fuzzers, a virtual X display with xdotool and ImageMagick for the
+# window tests, and python3 for the check of the flight picture.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
@@ -11,6 +11,6 @@ apt-get install -y -qq --no-install-recommends \
     g++ cmake ninja-build googletest libgtest-dev libbenchmark-dev \
     libcli11-dev nlohmann-json3-dev \
     g++-mingw-w64-x86-64-posix wine wine64 fonts-wine \
-    libfltk1.3-dev libxcursor-dev libxinerama-dev libxft-dev \
+    libfltk1.3-dev libxcursor-dev libxinerama-dev libxft-dev fonts-dejavu-extra \
     clang libclang-rt-14-dev \
     xvfb xauth xdotool imagemagick python3 >/dev/null
