@@ -8,7 +8,6 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
-#include <FL/Fl_Round_Button.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -23,6 +22,8 @@ namespace {
 constexpr Fl_Font kCondensedFont = FL_FREE_FONT;
 constexpr const char* kCondensedFontName = " DejaVu Sans Condensed";
 constexpr int kSmallestFontPixels = 6;
+// The face of a Windows dialog and its controls.
+constexpr unsigned char kDialogFaceGrey = 240;
 
 struct DialogFont {
     Fl_Font face;
@@ -52,7 +53,7 @@ bool ControlTextFits(const DialogControl& control, const PixelRect& r, int size)
     case ControlKind::Label:
         return TextFits(control.text, r.w, r.h);
     case ControlKind::Radio:
-        return TextFits(control.text, RadioTextRoom(r.w, size), r.h);
+        return TextFits(control.text, RadioButton::textRoom(r.w, r.h), r.h);
     case ControlKind::GroupBox:
         return TextFits(control.text, GroupFrame::titleRoom(r.w, size), r.h);
     case ControlKind::ListBox:
@@ -123,8 +124,7 @@ Fl_Widget* MakeResultBox(const PixelRect& r, const DialogFont& font) {
 }
 
 Fl_Widget* MakeRadio(const PixelRect& r, const char* text, RadioGroup* group) {
-    auto* radio = new Fl_Round_Button(r.x, r.y, r.w, r.h, text);
-    radio->type(FL_RADIO_BUTTON);
+    auto* radio = new RadioButton(r.x, r.y, r.w, r.h, text);
     group->add(radio);
     return radio;
 }
@@ -173,6 +173,7 @@ void SetIcon(Fl_Window& window) {
 
 void BuildMainWindow(FltkDialog& dialog) {
     fl_open_display();
+    Fl::background(kDialogFaceGrey, kDialogFaceGrey, kDialogFaceGrey);
     const int dpi = LogicalDpi();
     const DialogFont font = FittingFont(dpi);
     dialog.font = font.face;

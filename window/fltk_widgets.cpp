@@ -12,6 +12,10 @@ namespace {
 // after it, and scrolls as soon as those 4 pixels and the text pass the
 // inside width.
 constexpr int kInputCursorRoom = 4;
+// Between a radio button's circle and its text.
+constexpr int kRadioTextGap = 3;
+// Grey enough to show on the dialog's light face, whatever FLTK's grey ramp.
+const Fl_Color kRadioOutline = fl_rgb_color(112, 112, 112);
 // Background left clear either side of a frame's title.
 constexpr int kTitleGap = 2;
 
@@ -122,8 +126,35 @@ int GroupFrame::titleRoom(int w, int size) {
     return w - 2 * (TitleIndent(size) + kTitleGap);
 }
 
-int RadioTextRoom(int w, int labelSize) {
-    return w - labelSize - 2 * 2;
+RadioButton::RadioButton(int x, int y, int w, int h, const char* text)
+    : Fl_Round_Button(x, y, w, h, text) {
+    type(FL_RADIO_BUTTON);
+}
+
+void RadioButton::draw() {
+    const int circle = h();
+    // FLTK's round boxes leave almost no white inside at this size.
+    fl_color(FL_BACKGROUND2_COLOR);
+    fl_pie(x(), y(), circle, circle, 0, 360);
+    fl_color(active_r() ? kRadioOutline : fl_inactive(kRadioOutline));
+    fl_arc(x(), y(), circle, circle, 0, 360);
+    if (value() != 0) {
+        int dot = circle * 2 / 5;
+        dot += (circle - dot) % 2; // an even margin either side centres it
+        fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
+        fl_pie(x() + (circle - dot) / 2, y() + (circle - dot) / 2, dot, dot, 0, 360);
+    }
+    const int textX = x() + circle + kRadioTextGap;
+    draw_label(textX, y(), w() - (textX - x()), h());
+    if (Fl::focus() == this) {
+        fl_font(labelfont(), labelsize());
+        const int textWidth = static_cast<int>(std::ceil(fl_width(label())));
+        draw_focus(FL_NO_BOX, textX - 1, y(), textWidth + 2, h());
+    }
+}
+
+int RadioButton::textRoom(int w, int h) {
+    return w - h - kRadioTextGap;
 }
 
 FighterList::FighterList(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h) {

@@ -8,6 +8,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Widget.H>
 
 // The main window. FLTK moves the focus on keys that no widget takes; the
@@ -70,9 +71,16 @@ class GroupFrame : public Fl_Widget {
     static int titleRoom(int w, int size);
 };
 
-// Width left for a radio button's text: FLTK draws a circle as wide as the
-// label size first, with 2 pixels either side.
-int RadioTextRoom(int w, int labelSize);
+// A radio button drawn as Windows draws one: a circle as tall as the button,
+// then its text. FLTK's own circle is only as tall as the text.
+class RadioButton : public Fl_Round_Button {
+  public:
+    RadioButton(int x, int y, int w, int h, const char* text);
+    void draw() override;
+
+    // Width left for the text of a button `w` by `h` pixels.
+    static int textRoom(int w, int h);
+};
 
 // The fighter list: a click below its last entry keeps the selection, and
 // Enter is left to the window.
