@@ -414,16 +414,23 @@ TEST_F(FltkWindowTest, PickingAFighterCopiesItsValuesAndRunsAPass) {
     ExpectWindowShows(Dump(), table.table);
 }
 
-TEST_F(FltkWindowTest, NumberBoxesTakeDigitsOnlyAndTextBoxesAnything) {
+TEST_F(FltkWindowTest, NumberBoxesTakeDigitsOnlyTextBoxesAnythingResultBoxesNothing) {
     Type("4x2");
     Keys("Tab Tab Tab Tab Tab");
     Type("-1.5e");
     Keys("Tab Tab Tab");
     Type("7.q");
-    const WindowState state = Dump();
+    WindowState state = Dump();
     EXPECT_EQ(state.text(IDC_DAMAGE), "42");
     EXPECT_EQ(state.text(IDC_ANGLE), "-1.5e");
     EXPECT_EQ(state.text(IDC_FIXED_KB), "7");
+
+    // Result boxes are read-only.
+    ClickControl(state, IDC_KNOCKBACK);
+    Type("5");
+    state = Dump();
+    EXPECT_EQ(state.focus, IDC_KNOCKBACK);
+    EXPECT_EQ(state.text(IDC_KNOCKBACK), "0.000000");
 }
 
 TEST_F(FltkWindowTest, BoxesRefuseTextPastTheirWidth) {
