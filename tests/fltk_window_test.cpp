@@ -1,7 +1,7 @@
 // End-to-end tests of the portable window: the real quorvane on a virtual X
 // display, driven by xdotool's key and mouse events through FLTK's own event
 // handling, and read back through the window's test dump (F12 with
-// QUORVANE_TEST_DUMP set). Expected field texts come from the spec's examples
+// QUORVANE_TEST_DUMP set). Expected field texts are worked examples
 // and from the same session run on the headless field table.
 #include "x_window.h"
 
