@@ -1,8 +1,8 @@
 // End-to-end tests of the portable window: the real quorvane on a virtual X
 // display, driven by xdotool's key and mouse events through FLTK's own event
 // handling, and read back through the window's test dump (F12 with
-// QUORVANE_TEST_DUMP set). Expected field texts are worked examples
-// and from the same session run on the headless field table.
+// QUORVANE_TEST_DUMP set). Expected field texts are the tool's worked
+// examples and the same session run on the headless field table.
 #include "x_window.h"
 
 #include "resources/control_ids.h"
