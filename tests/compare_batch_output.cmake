@@ -1,6 +1,7 @@
 # Runs CLI --batch on INPUT and compares standard output with EXPECTED, line by
-# line, and the exit status with EXPECTED_STATUS.
-execute_process(COMMAND ${CLI} --batch INPUT_FILE ${INPUT} OUTPUT_VARIABLE actual
+# line, and the exit status with EXPECTED_STATUS. A cross-built CLI runs under
+# EMULATOR.
+execute_process(COMMAND ${EMULATOR} ${CLI} --batch INPUT_FILE ${INPUT} OUTPUT_VARIABLE actual
                 RESULT_VARIABLE status)
 file(READ ${EXPECTED} expected)
 if(NOT status EQUAL EXPECTED_STATUS)

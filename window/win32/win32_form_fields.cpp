@@ -2,7 +2,9 @@
 
 namespace {
 
-HWND Dialog(void* window) { return static_cast<HWND>(window); }
+HWND Dialog(void* window) {
+    return static_cast<HWND>(window);
+}
 
 std::uint32_t ReadDialogUnsigned(void* window, int control) {
     return GetDlgItemInt(Dialog(window), control, nullptr, FALSE);
@@ -30,6 +32,10 @@ void WriteDialogText(void* window, int control, const char* text) {
 } // namespace
 
 FormFields Win32FormFields(HWND dialog) {
-    return {dialog,          ReadDialogUnsigned,  ReadDialogText,
-            IsDialogButtonChecked, WriteDialogUnsigned, WriteDialogText};
+    return {dialog,
+            ReadDialogUnsigned,
+            ReadDialogText,
+            IsDialogButtonChecked,
+            WriteDialogUnsigned,
+            WriteDialogText};
 }
