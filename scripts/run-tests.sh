@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Linux build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds and runs every test: the Linux build, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build with
+# its suite and the dialog's tests under wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
+cmake --workflow --preset windows
