@@ -58,22 +58,6 @@ const int kInputBoxes[] = {
     IDC_WEIGHT,   IDC_ANGLE,        IDC_FALL_ACCELERATION, IDC_MAX_FALL_SPEED,
     IDC_FIXED_KB, IDC_ATK_HANDICAP, IDC_DEF_HANDICAP,      IDC_COMBO_DELAY};
 
-const int kRadios[] = {IDC_FRESH,
-                       IDC_STALE_LV1,
-                       IDC_STALE_LV2,
-                       IDC_STALE_LV3,
-                       IDC_STALE,
-                       IDC_SPIKE_OFF,
-                       IDC_SPIKE_GROUND,
-                       IDC_SPIKE_AIR,
-                       IDC_END_AT_ZERO_HITSTUN,
-                       IDC_END_AT_ZERO_VELOCITY,
-                       IDC_STANDING,
-                       IDC_CROUCHING,
-                       IDC_LAYING,
-                       IDC_EFFECT_OTHER,
-                       IDC_EFFECT_ELECTRIC};
-
 struct Shown {
     int control;
     const char* text;
@@ -150,7 +134,8 @@ class DialogWindowTest : public testing::Test {
     // Posted, as a key press is, so that the dialog manager's message loop
     // sees it before the focused control does.
     void Press(WPARAM key) {
-        HWND target = Focused();
+        // With no window, PostMessage would post to this thread.
+        HWND target = Focused() != nullptr ? Focused() : dialog_;
         PostMessageW(target, WM_KEYDOWN, key, 1);
         PostMessageW(target, WM_KEYUP, key, 0xC0000001);
     }
@@ -197,7 +182,11 @@ class DialogWindowTest : public testing::Test {
 };
 
 TEST_F(DialogWindowTest, OpensWithTheDefaultsAndTheFirstPass) {
-    for (int radio : kRadios) {
+    for (const DialogControl& control : kDialogControls) {
+        if (control.kind != ControlKind::Radio) {
+            continue;
+        }
+        const int radio = control.number;
         const bool byDefault = radio == IDC_FRESH || radio == IDC_SPIKE_OFF ||
                                radio == IDC_END_AT_ZERO_HITSTUN || radio == IDC_STANDING;
         EXPECT_EQ(Checked(radio), byDefault) << "radio " << radio;
