@@ -56,7 +56,7 @@ use_display() {
 start_display() {
     stop_display
     # Services started without a display would keep serving the next windows.
-    quiet wineserver -k || true
+    stop_wine
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" \
         </dev/null >"$state/xvfb.log" 2>&1 9>&- &
     echo $! >"$state/xvfb.pid"
@@ -67,6 +67,13 @@ start_display() {
     [ -s "$state/display" ] || { cat "$state/xvfb.log"; exit 1; }
     use_display
     start_services
+}
+
+# Returns once the server has gone, so that no program connects to it while
+# it shuts down.
+stop_wine() {
+    quiet wineserver -k || true
+    quiet wineserver -w || true
 }
 
 stop_display() {
@@ -89,7 +96,7 @@ run)
     ;;
 start) start_display ;;
 stop)
-    quiet wineserver -k || true
+    stop_wine
     stop_display
     ;;
 *)
