@@ -1,0 +1,672 @@
+#include "flight_fast_forward.h"
+
+#include "float_lattice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// Why a skip is exact.
+//
+// A float x of a lattice's interior (float_lattice.h) is X u, u the lattice's
+// spacing. For a fixed c, fl(x + c) = x + r u where r depends only on c / u
+// and, when that ends in exactly one half, on the parity of X: so long as the
+// result stays in the interior, x + c lies within u / 2 of it, where the
+// spacing is u. A block shows r for the parities the quantity has: with an
+// even step the parity never changes, with an odd one it alternates and a
+// block of two or more frames has seen both. So when every frame of a block
+// moved v (and f, outside a cycle) by one step, every later frame does too
+// while the values stay in the interior; the fall speed is held at m on none
+// of them while its bit pattern, which grows by one per coordinate, stays at
+// or below m's.
+//
+// The distance y moves by K u on a frame whose exact addends a + b lie in
+// (K u - u / 2, K u + u / 2) by more than the error of the double sums (at
+// most 2^-52 (|y| + |a| + |b|)), wherever y is in the interior: the double
+// then lies within u / 2 of y + K u, which rounds to it. Across the skipped
+// blocks a + b moves linearly, and the error bound with it, so a window that
+// holds in the first block and the last holds in every one between. When
+// the addends never move, the double sums are exact and the block's net
+// step is even, every block starts on the parity of the first and repeats
+// its steps.
+//
+// The conditions on the frames to run (v above a bar, by bit pattern) are
+// linear in the coordinates too, so they also hold between the first block
+// and the last.
+
+namespace {
+
+constexpr std::int64_t kLongestCycleToSkip = std::int64_t{1} << 16;
+constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+constexpr int kShortenings = 8;
+// Tracking a block and checking a skip cost about as much as stepping a
+// dozen frames plainly for each frame of the block.
+constexpr std::int64_t kFewestBlocksWorthSkipping = 4;
+constexpr std::int64_t kFewestCyclesWorthSkipping = 16;
+constexpr int kLongestCycleBackoff = 64;
+// After blocks that skip nothing, frames are stepped plainly for a while:
+// up to 2^kMostFailures - 1 of them.
+constexpr int kMostFailures = 8;
+constexpr double kDoubleEpsilon = 0x1p-52;
+
+// ---- Reporting frames, merging runs that end with the same speed and distance.
+
+struct FrameReports {
+    const FlightObserver* observer;
+    FlightAxis axis;
+    std::int64_t first;
+    std::int64_t last; // 0 when nothing is pending
+    float speed;
+    float distance;
+};
+
+void Flush(FrameReports& reports) {
+    if (reports.last != 0) {
+        reports.observer->frames(
+            reports.observer->context, reports.axis, static_cast<std::int32_t>(reports.first),
+            static_cast<std::int32_t>(reports.last), reports.speed, reports.distance);
+        reports.last = 0;
+    }
+}
+
+void Report(FrameReports& reports, std::int64_t first, std::int64_t last, const FlightState& s) {
+    if (reports.last != 0 && SameBits(s.v, reports.speed) && SameBits(s.y, reports.distance)) {
+        reports.last = last;
+        return;
+    }
+    Flush(reports);
+    reports.first = first;
+    reports.last = last;
+    reports.speed = s.v;
+    reports.distance = s.y;
+}
+
+// ---- One quantity across a block.
+
+struct Track {
+    float first;
+    bool constant; // every value had the bits of the first
+    bool linear;   // every value in one lattice's interior, one step apart
+    FloatLattice lattice;
+    std::int64_t start; // coordinate of the first value
+    std::int64_t last;
+    std::int64_t step;
+    int steps;
+};
+
+bool OnLattice(float x, const FloatLattice& lattice) {
+    const FloatLattice own = LatticeOf(x);
+    return own.valid && own.exponent == lattice.exponent && own.negative == lattice.negative;
+}
+
+Track StartTrack(float x) {
+    Track track{};
+    track.first = x;
+    track.constant = true;
+    track.lattice = LatticeOf(x);
+    if (track.lattice.valid) {
+        track.start = CoordinateOf(x, track.lattice);
+        track.last = track.start;
+        track.linear = InInterior(track.start, track.lattice);
+    }
+    return track;
+}
+
+void Follow(Track& track, float x) {
+    track.constant = track.constant && SameBits(x, track.first);
+    if (!track.linear) {
+        return;
+    }
+    if (!OnLattice(x, track.lattice)) {
+        track.linear = false;
+        return;
+    }
+    const std::int64_t at = CoordinateOf(x, track.lattice);
+    const std::int64_t step = at - track.last;
+    track.linear = InInterior(at, track.lattice) && (track.steps == 0 || step == track.step);
+    track.step = step;
+    track.last = at;
+    ++track.steps;
+}
+
+bool Usable(const Track& track) {
+    return track.constant || track.linear;
+}
+
+bool Moves(const Track& track) {
+    return !track.constant;
+}
+
+// The value `offset` frames after the block's start.
+float ValueAt(const Track& track, std::int64_t offset) {
+    return Moves(track) ? FloatAt(track.start + offset * track.step, track.lattice) : track.first;
+}
+
+// Change of the value, and of its bit pattern, per frame.
+double ValueStep(const Track& track) {
+    if (!Moves(track)) {
+        return 0;
+    }
+    const double step = static_cast<double>(track.step) * SpacingOf(track.lattice);
+    return track.lattice.negative ? -step : step;
+}
+
+std::int64_t BitsStep(const Track& track) {
+    return Moves(track) ? track.step : 0;
+}
+
+// The furthest offset from the block's start that stays in the interior.
+std::int64_t Reach(const Track& track) {
+    if (!Moves(track) || track.step == 0) {
+        return kUnbounded;
+    }
+    return track.step > 0 ? (track.lattice.highest - track.start) / track.step
+                          : (track.start - track.lattice.lowest) / -track.step;
+}
+
+// ---- The distance across a block.
+
+struct Distance {
+    bool constant;  // the same bits on every frame
+    bool onLattice; // every y in one lattice's interior
+    bool infinite;  // the same infinity on every frame
+    FloatLattice lattice;
+    std::int64_t start;
+    std::int64_t last;
+    std::int64_t lowest; // least and greatest coordinate minus start
+    std::int64_t highest;
+    bool windowsHold;   // every frame's step is settled by its addends alone
+    bool parityHolds;   // every frame's step is settled or its sums are exact
+    double windowReach; // blocks the windows are estimated to hold
+};
+
+Distance StartDistance(float y) {
+    Distance d{};
+    d.constant = true;
+    d.infinite = std::isinf(y);
+    d.lattice = LatticeOf(y);
+    if (d.lattice.valid) {
+        d.start = CoordinateOf(y, d.lattice);
+        d.last = d.start;
+        d.onLattice = InInterior(d.start, d.lattice);
+    }
+    d.windowsHold = true;
+    d.parityHolds = true;
+    d.windowReach = static_cast<double>(kUnbounded);
+    return d;
+}
+
+// How far a frame's exact addends sit from the edge of the window that
+// settles a step of k units: positive when inside it, with room for the
+// error of the sums.
+template <FlightRule R>
+double WindowRoom(const FloatLattice& lattice, std::int64_t k, Addends add) {
+    const double u = SpacingOf(lattice);
+    const double sum = ExactIncrement<R>(add); // within 2^-53 |sum|
+    const double step = static_cast<double>(lattice.negative ? -k : k) * u;
+    double error = kDoubleEpsilon * std::fabs(sum);
+    if constexpr (!kOneFloatSum<R>) {
+        error += 2 * kDoubleEpsilon * (TopOf(lattice) + std::fabs(add.a) + std::fabs(add.b));
+    }
+    return u / 2 - error - std::fabs(sum - step);
+}
+
+// Offset of the exact addends from the settled step, signed.
+template <FlightRule R>
+double WindowOffset(const FloatLattice& lattice, std::int64_t k, Addends add) {
+    const double step = static_cast<double>(lattice.negative ? -k : k) * SpacingOf(lattice);
+    return ExactIncrement<R>(add) - step;
+}
+
+// Whether (y + a) + b is exact in double for every y of the lattice.
+bool ExactSums(const FloatLattice& lattice, Addends add) {
+    if (!std::isfinite(add.a) || !std::isfinite(add.b)) {
+        return false;
+    }
+    const double limit = 0x1p52;
+    double unit = SpacingOf(lattice);
+    if (add.a != 0) {
+        unit = std::min(unit, LowestBitOf(add.a));
+    }
+    const double top = TopOf(lattice) + std::fabs(add.a);
+    if (!(top < limit * unit)) {
+        return false;
+    }
+    if (add.b != 0) {
+        unit = std::min(unit, LowestBitOf(add.b));
+    }
+    return top + std::fabs(add.b) < limit * unit;
+}
+
+// Whether (y + a) + b stays in y's binade of doubles for every y of a normal
+// lattice's interior: then each sum rounds a and b alone (y is a multiple of
+// 2^29 of that binade's units), and the double is y plus a value y does not
+// change.
+bool SmallAddends(const FloatLattice& lattice, Addends add) {
+    const double u = SpacingOf(lattice);
+    const double doubleUnit = std::ldexp(u, -29);
+    return lattice.lowest > 1 && std::fabs(add.a) + doubleUnit < u / 2 &&
+           std::fabs(add.a) + std::fabs(add.b) + 2 * doubleUnit < u;
+}
+
+template <FlightRule R>
+void FollowDistance(Distance& d, float before, float after, Addends add, double delta) {
+    d.constant = d.constant && SameBits(after, before);
+    // An infinite y that a block left alone stays: every operand of a later
+    // frame is finite or the block's own.
+    d.infinite = d.infinite && d.constant;
+    if (!d.onLattice) {
+        return;
+    }
+    if (!OnLattice(after, d.lattice) || !InInterior(CoordinateOf(after, d.lattice), d.lattice)) {
+        d.onLattice = false;
+        return;
+    }
+    const std::int64_t at = CoordinateOf(after, d.lattice);
+    const std::int64_t k = at - d.last;
+    d.last = at;
+    d.lowest = std::min(d.lowest, at - d.start);
+    d.highest = std::max(d.highest, at - d.start);
+    const double room = WindowRoom<R>(d.lattice, k, add);
+    if (room > 0) {
+        // The offset moves by delta per block and must stay within the half
+        // width left after the error.
+        const double offset = WindowOffset<R>(d.lattice, k, add);
+        const double half = room + std::fabs(offset);
+        if (delta != 0) {
+            const double reach = delta > 0 ? (half - offset) / delta : (half + offset) / -delta;
+            d.windowReach = std::min(d.windowReach, reach);
+        }
+    } else {
+        d.windowsHold = false;
+        d.parityHolds = d.parityHolds && (kOneFloatSum<R> || ExactSums(d.lattice, add) ||
+                                          SmallAddends(d.lattice, add));
+    }
+}
+
+// ---- The cycle of the fall speed.
+
+// Frames from m back to m, or 0 when f does not come back within the longest
+// cycle worth skipping.
+std::int64_t CyclePeriod(const FlightLoop& loop) {
+    float f = loop.m;
+    for (std::int64_t frames = 1; frames <= kLongestCycleToSkip; ++frames) {
+        f = GrowFallSpeed(f, loop.g, loop.m);
+        if (SameBits(f, loop.m)) {
+            return frames;
+        }
+    }
+    return 0;
+}
+
+// ---- Blocks.
+
+struct Block {
+    std::int64_t frames;
+    bool cyclic; // one cycle of f: f starts and ends at m
+    FlightState start;
+    Track v;
+    Track f;
+    Distance y;
+    bool heldAtMax;            // f was held at m on a frame (outside a cycle)
+    bool oddParity;            // would repeat but for the parity it leaves y on
+    std::int64_t leastRoom[2]; // least bit-pattern margin of v over each bar
+};
+
+enum class BlockEnd {
+    LoopEnded,
+    Stepped,
+    Cut, // stopped early so that the next block starts with f at m
+};
+
+struct Flight {
+    const FlightLoop& loop;
+    FlightState s;
+    std::int64_t done;
+    FrameReports reports;
+};
+
+// Whether the frames stepped so far already rule out a shifted repeat.
+bool CannotRepeat(const Block& block, double delta) {
+    const Distance& y = block.y;
+    const bool yFails =
+        !y.infinite && (!y.onLattice || (!y.windowsHold && (delta != 0 || !y.parityHolds)));
+    return !Usable(block.v) || (!block.cyclic && !Usable(block.f)) || yFails;
+}
+
+// Steps the rest of a block that cannot repeat, keeping track only of
+// whether its speed and distance stay the same.
+template <FlightRule R>
+BlockEnd FinishPlainly(Flight& flight, Block& block, std::int64_t stepped) {
+    FlightState& s = flight.s;
+    for (std::int64_t i = stepped; i < block.frames; ++i) {
+        if (!Continues<R>(s, flight.loop)) {
+            return BlockEnd::LoopEnded;
+        }
+        StepFrame<R>(s, flight.loop);
+        ++flight.done;
+        if (flight.reports.observer != nullptr) {
+            Report(flight.reports, flight.done, flight.done, s);
+        }
+        block.v.constant = block.v.constant && SameBits(s.v, block.v.first);
+        block.y.constant = block.y.constant && SameBits(s.y, block.start.y);
+    }
+    block.v.linear = false;
+    return BlockEnd::Stepped;
+}
+
+template <FlightRule R>
+BlockEnd StepBlock(Flight& flight, Block& block) {
+    const FlightLoop& loop = flight.loop;
+    FlightState& s = flight.s;
+    block.start = s;
+    block.v = StartTrack(s.v);
+    block.f = StartTrack(s.f);
+    block.y = StartDistance(s.y);
+    block.heldAtMax = false;
+    block.leastRoom[0] = block.leastRoom[1] = kUnbounded;
+    double delta = 0;
+    for (std::int64_t i = 0; i < block.frames; ++i) {
+        float bars[2];
+        const int count = BarsOf<R>(s, loop, bars);
+        for (int b = 0; b < count; ++b) {
+            const std::int64_t room = std::int64_t{SignedBits(s.v)} - SignedBits(bars[b]);
+            if (room <= 0) {
+                return BlockEnd::LoopEnded;
+            }
+            block.leastRoom[b] = std::min(block.leastRoom[b], room);
+        }
+        if constexpr (kFalls<R>) {
+            block.heldAtMax = block.heldAtMax || Above(s.f + loop.g, loop.m);
+        }
+        const FlightState before = s;
+        StepFrame<R>(s, loop);
+        ++flight.done;
+        if (flight.reports.observer != nullptr) {
+            Report(flight.reports, flight.done, flight.done, s);
+        }
+        Follow(block.v, s.v);
+        if (!block.cyclic) {
+            Follow(block.f, s.f);
+        }
+        if (i == 0) {
+            const double fallStep = block.cyclic ? 0.0 : ValueStep(block.f);
+            delta = static_cast<double>(block.frames) *
+                    (kSpeedWeight<R> * ValueStep(block.v) + kFallWeight<R> * fallStep);
+        }
+        FollowDistance<R>(block.y, before.y, s.y, AddendsOf<R>(before, s), delta);
+        if (kFalls<R> && !block.cyclic && SameBits(s.f, loop.m) &&
+            !SameBits(block.start.f, loop.m) && i + 1 < block.frames) {
+            return BlockEnd::Cut;
+        }
+        if (CannotRepeat(block, delta)) {
+            return FinishPlainly<R>(flight, block, i + 1);
+        }
+    }
+    return BlockEnd::Stepped;
+}
+
+// The state at `offset` frames into block `j` after the stepped one, from the
+// stepped block's state at that offset.
+FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offset,
+                    std::int64_t j) {
+    const std::int64_t frames = offset + j * block.frames;
+    FlightState s;
+    s.f = block.cyclic ? at.f : ValueAt(block.f, frames);
+    s.v = ValueAt(block.v, frames);
+    if (block.y.infinite) {
+        s.y = at.y;
+    } else {
+        const std::int64_t net = block.y.last - block.y.start;
+        s.y = FloatAt(CoordinateOf(at.y, block.y.lattice) + j * net, block.y.lattice);
+    }
+    return s;
+}
+
+// Steps block `j` in thought and checks what the shift depends on there.
+template <FlightRule R>
+bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, bool windows) {
+    FlightState s = block.start;
+    for (std::int64_t i = 0; i < block.frames; ++i) {
+        const FlightState before = s;
+        StepFrame<R>(s, loop);
+        const FlightState shiftedBefore = Shifted(block, before, i, j);
+        const FlightState shiftedAfter = Shifted(block, s, i + 1, j);
+        if (!Continues<R>(shiftedBefore, loop)) {
+            return false;
+        }
+        if (kFalls<R> && !block.cyclic && Above(shiftedAfter.f, loop.m)) {
+            return false;
+        }
+        if (windows) {
+            const std::int64_t k =
+                CoordinateOf(s.y, block.y.lattice) - CoordinateOf(before.y, block.y.lattice);
+            if (!(WindowRoom<R>(block.y.lattice, k, AddendsOf<R>(shiftedBefore, shiftedAfter)) >
+                  0)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::int64_t FramesLimit(std::int64_t reach, std::int64_t frames) {
+    return reach == kUnbounded ? kUnbounded : reach / frames - 1;
+}
+
+// How many more blocks repeat the stepped one, shifted: 0 when none is known to.
+template <FlightRule R>
+std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
+    const FlightLoop& loop = flight.loop;
+    const std::int64_t p = block.frames;
+    const Track& v = block.v;
+    const Track& f = block.f;
+    const Distance& y = block.y;
+    if (!Usable(v) || (!block.cyclic && (!Usable(f) || (Moves(f) && block.heldAtMax)))) {
+        return 0;
+    }
+    const bool addendsFixed = !Moves(v) && (block.cyclic || !Moves(f));
+    const std::int64_t net = y.last - y.start;
+    bool windows = false;
+    if (!y.infinite) {
+        if (!y.onLattice) {
+            return 0;
+        }
+        windows = y.windowsHold;
+        if (!windows && !(addendsFixed && y.parityHolds && net % 2 == 0)) {
+            block.oddParity = addendsFixed && y.parityHolds;
+            return 0;
+        }
+    }
+    if (flight.reports.observer != nullptr && (Moves(v) || !y.constant)) {
+        return 0;
+    }
+
+    std::int64_t j = (loop.frames - flight.done) / p;
+    j = std::min(j, FramesLimit(Reach(v), p));
+    if (!block.cyclic && kFalls<R>) {
+        j = std::min(j, FramesLimit(Reach(f), p));
+        if (BitsStep(f) > 0) {
+            const std::int64_t below =
+                std::int64_t{SignedBits(loop.m)} - SignedBitsAt(f.start, f.lattice);
+            j = std::min(j, below / BitsStep(f) / p - 1);
+        }
+    }
+    if (!y.infinite && net != 0) {
+        j = std::min(j, net > 0 ? (y.lattice.highest - y.start - y.highest) / net
+                                : (y.start + y.lowest - y.lattice.lowest) / -net);
+    }
+    if (windows && y.windowReach < static_cast<double>(j)) {
+        j = static_cast<std::int64_t>(y.windowReach);
+    }
+    for (int b = 0; b < 2; ++b) {
+        const std::int64_t fallStep = BarIsFallSpeed<R>(b) && !block.cyclic ? BitsStep(f) : 0;
+        const std::int64_t rate = p * (BitsStep(v) - fallStep);
+        if (block.leastRoom[b] != kUnbounded && rate < 0) {
+            j = std::min(j, (block.leastRoom[b] - 1) / -rate);
+        }
+    }
+    if (j < (block.cyclic ? kFewestCyclesWorthSkipping : kFewestBlocksWorthSkipping)) {
+        return 0;
+    }
+    for (int attempt = 0; j > 0 && attempt < kShortenings; ++attempt) {
+        if (HoldsAt<R>(block, loop, j, windows)) {
+            return j;
+        }
+        j /= 2;
+    }
+    return 0;
+}
+
+template <FlightRule R>
+void SkipBlocks(Flight& flight, const Block& block, std::int64_t j) {
+    const std::int64_t frames = (j + 1) * block.frames;
+    FlightState& s = flight.s;
+    s.v = ValueAt(block.v, frames);
+    if (!block.cyclic) {
+        s.f = ValueAt(block.f, frames);
+    }
+    if (!block.y.infinite) {
+        s.y = FloatAt(block.y.last + j * (block.y.last - block.y.start), block.y.lattice);
+    }
+    const std::int64_t first = flight.done + 1;
+    flight.done += j * block.frames;
+    if (flight.reports.observer != nullptr) {
+        Report(flight.reports, first, flight.done, s);
+    }
+}
+
+// A state seen when f was at m, to find a repeat of a cycle too long to skip.
+struct CycleWatch {
+    bool seen;
+    bool steady; // speed and distance have not changed since
+    FlightState state;
+    std::int64_t done;
+};
+
+// Skips the whole repeats of a state that came back after `period` frames.
+// False when the loop is endless and so ends here.
+bool SkipRepeats(Flight& flight, std::int64_t period) {
+    if (flight.loop.endless) {
+        return false;
+    }
+    const std::int64_t frames = (flight.loop.frames - flight.done) / period * period;
+    if (frames > 0 && flight.reports.observer != nullptr) {
+        Report(flight.reports, flight.done + 1, flight.done + frames, flight.s);
+    }
+    flight.done += frames;
+    return true;
+}
+
+template <FlightRule R>
+void StepOne(Flight& flight, CycleWatch& watch) {
+    FlightState& s = flight.s;
+    StepFrame<R>(s, flight.loop);
+    ++flight.done;
+    if (flight.reports.observer != nullptr) {
+        Report(flight.reports, flight.done, flight.done, s);
+    }
+    watch.steady = watch.steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
+}
+
+template <FlightRule R>
+FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
+    Flight flight{loop, start, 0, {observer, loop.axis, 0, 0, 0, 0}};
+    FlightState& s = flight.s;
+    CycleWatch watch{};
+    std::int64_t period = -1; // of f from m; 0 when too long to skip
+    std::int64_t cycles = 1;  // per cyclic block
+    int backoff = 0;          // cyclic blocks that failed in a row, capped
+    int linearVisits = 0;     // visits to m that take two-frame blocks instead
+    int failures = 0;         // blocks in a row that skipped nothing, capped
+    std::int64_t plain = 0;   // frames to step before the next block
+    while (flight.done < loop.frames && Continues<R>(s, loop)) {
+        const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
+        if (atMax && period < 0) {
+            period = CyclePeriod(loop);
+        }
+        // Where f cycles, blocks start at m.
+        const bool cycleStart = atMax && period != 1;
+        if (plain > 0 && !cycleStart) {
+            StepOne<R>(flight, watch);
+            --plain;
+            continue;
+        }
+        plain = 0;
+        Block block{};
+        block.frames = 2;
+        if (cycleStart) {
+            if (watch.seen && SameState(watch.state, s) && (observer == nullptr || watch.steady)) {
+                watch.seen = false;
+                if (!SkipRepeats(flight, flight.done - watch.done)) {
+                    break;
+                }
+                continue;
+            }
+            watch = {true, true, s, flight.done};
+            if (period >= 2 && linearVisits == 0) {
+                block.frames = period * cycles;
+                block.cyclic = true;
+            } else if (linearVisits > 0) {
+                --linearVisits;
+            }
+        }
+        if (loop.frames - flight.done < block.frames) {
+            StepOne<R>(flight, watch);
+            continue;
+        }
+        const BlockEnd end = StepBlock<R>(flight, block);
+        if (end == BlockEnd::LoopEnded) {
+            break;
+        }
+        const bool steady = !Moves(block.v) && block.y.constant;
+        watch.steady =
+            watch.steady && steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
+        if (end == BlockEnd::Cut) {
+            continue;
+        }
+        if (SameState(block.start, s) && (observer == nullptr || steady)) {
+            if (!SkipRepeats(flight, block.frames)) {
+                break;
+            }
+            continue;
+        }
+        const std::int64_t j = RepeatsAhead<R>(flight, block);
+        if (j > 0) {
+            SkipBlocks<R>(flight, block, j);
+            backoff = 0;
+            failures = 0;
+        } else if (block.cyclic && block.oddParity && cycles == 1) {
+            cycles = 2;
+        } else {
+            failures = std::min(failures + 1, kMostFailures);
+            plain = (std::int64_t{1} << failures) - 1;
+            if (block.cyclic) {
+                backoff = std::min(2 * backoff + 1, kLongestCycleBackoff);
+                linearVisits = backoff;
+            }
+        }
+    }
+    if (observer != nullptr) {
+        Flush(flight.reports);
+    }
+    return s;
+}
+
+} // namespace
+
+FlightState Fly(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
+    switch (loop.rule) {
+    case FlightRule::Horizontal:
+        return FlyBy<FlightRule::Horizontal>(loop, start, observer);
+    case FlightRule::AirForFrames:
+        return FlyBy<FlightRule::AirForFrames>(loop, start, observer);
+    case FlightRule::AirUntilSlow:
+        return FlyBy<FlightRule::AirUntilSlow>(loop, start, observer);
+    case FlightRule::Rising:
+        return FlyBy<FlightRule::Rising>(loop, start, observer);
+    case FlightRule::RisingUntilUp:
+        return FlyBy<FlightRule::RisingUntilUp>(loop, start, observer);
+    }
+    return start;
+}

@@ -1,0 +1,327 @@
+// The flight loops against plain frame-by-frame stepping, bit for bit: on
+// flights as the window launches them, on long ones, on fall values that
+// cycle, on speeds that stall, on non-finite values and on random bit
+// patterns. The observer's report, expanded run by run, must be the frames
+// the stepping reports one by one.
+#include "flight_reference.h"
+
+#include "hit/flight.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The very large sets run when QUORVANE_LONG_FLIGHTS is set in the environment.
+bool LongFlights() {
+    return std::getenv("QUORVANE_LONG_FLIGHTS") != nullptr;
+}
+
+// A loop without a limit that the stepping has not finished after `cap`
+// frames is left out of the comparison (the fast loop must still return).
+constexpr std::int64_t kReferenceCap = std::int64_t{1} << 22;
+
+enum class Loop { Horizontal, Rising, AirForFrames, AirUntilSlow };
+
+struct FlightCase {
+    Loop loop;
+    float v, c, g, m;
+    FrameBudget budget;
+};
+
+std::string Describe(const FlightCase& fc) {
+    std::ostringstream out;
+    out.precision(9);
+    out << "loop " << static_cast<int>(fc.loop) << " v " << fc.v << " c " << fc.c << " g " << fc.g
+        << " m " << fc.m << " bits " << std::hex << std::bit_cast<std::uint32_t>(fc.v) << ' '
+        << std::bit_cast<std::uint32_t>(fc.c) << ' ' << std::bit_cast<std::uint32_t>(fc.g) << ' '
+        << std::bit_cast<std::uint32_t>(fc.m) << std::dec << " budget "
+        << (fc.budget.limited ? std::to_string(fc.budget.frames) : std::string("none"));
+    return out.str();
+}
+
+float Fast(const FlightCase& fc, const FlightObserver* observer) {
+    switch (fc.loop) {
+    case Loop::Horizontal:
+        return HorizontalFlight(fc.v, fc.c, fc.budget, observer);
+    case Loop::Rising:
+        return RisingFlight(fc.v, fc.c, fc.g, fc.m, fc.budget, observer);
+    case Loop::AirForFrames:
+        return SpikedFallForFrames(fc.v, fc.c, fc.g, fc.m, fc.budget, observer);
+    case Loop::AirUntilSlow:
+        return SpikedFallUntilSlow(fc.v, fc.c, fc.g, fc.m, observer);
+    }
+    return 0;
+}
+
+ReferenceEnd Stepped(const FlightCase& fc, std::int64_t cap, const FlightObserver* observer) {
+    switch (fc.loop) {
+    case Loop::Horizontal:
+        return ReferenceHorizontal(fc.v, fc.c, fc.budget, cap, observer);
+    case Loop::Rising:
+        return ReferenceRising(fc.v, fc.c, fc.g, fc.m, fc.budget, cap, observer);
+    case Loop::AirForFrames:
+        return ReferenceSpikedForFrames(fc.v, fc.c, fc.g, fc.m, fc.budget, observer);
+    case Loop::AirUntilSlow:
+        return ReferenceSpikedUntilSlow(fc.v, fc.c, fc.g, fc.m, cap, observer);
+    }
+    return {};
+}
+
+std::uint32_t Bits(float x) {
+    return std::bit_cast<std::uint32_t>(x);
+}
+
+// Frames as the observer was told of them.
+struct Frame {
+    std::uint32_t speed, distance;
+    bool operator==(const Frame&) const = default;
+};
+
+struct Recording {
+    std::vector<Frame> frames;
+    std::int64_t calls = 0;
+    bool inOrder = true;    // each call starts where the last one ended
+    bool runsMerged = true; // no two calls in a row with the same frame
+    FlightAxis axis = FlightAxis::Horizontal;
+    bool oneAxis = true;
+};
+
+void Record(void* context, FlightAxis axis, std::int32_t first, std::int32_t last, float speed,
+            float distance) {
+    auto& r = *static_cast<Recording*>(context);
+    const Frame frame{Bits(speed), Bits(distance)};
+    r.inOrder =
+        r.inOrder && first == static_cast<std::int64_t>(r.frames.size()) + 1 && last >= first;
+    r.runsMerged = r.runsMerged && (r.frames.empty() || !(r.frames.back() == frame));
+    r.oneAxis = r.oneAxis && (r.calls == 0 || axis == r.axis);
+    r.axis = axis;
+    ++r.calls;
+    for (std::int64_t n = first; n <= last && r.inOrder; ++n) {
+        r.frames.push_back(frame);
+    }
+}
+
+// The fast loop's distance equals the stepping's; with `observe`, so do the
+// frames reported.
+void ExpectSame(const FlightCase& fc, bool observe, std::int64_t cap = kReferenceCap) {
+    const ReferenceEnd stepped = Stepped(fc, cap, nullptr);
+    const float fast = Fast(fc, nullptr);
+    if (stepped.ended) {
+        ASSERT_EQ(Bits(fast), Bits(stepped.distance))
+            << Describe(fc) << " fast " << fast << " stepped " << stepped.distance << " after "
+            << stepped.frames << " frames";
+    }
+    if (!observe || !stepped.ended) {
+        return;
+    }
+    Recording expected, got;
+    const FlightObserver each{&expected, Record};
+    const FlightObserver merged{&got, Record};
+    Stepped(fc, cap, &each);
+    ASSERT_EQ(Bits(Fast(fc, &merged)), Bits(stepped.distance)) << Describe(fc);
+    ASSERT_TRUE(got.inOrder && got.runsMerged && got.oneAxis) << Describe(fc);
+    ASSERT_EQ(got.frames.size(), expected.frames.size()) << Describe(fc);
+    for (std::size_t n = 0; n < got.frames.size(); ++n) {
+        ASSERT_EQ(got.frames[n], expected.frames[n]) << Describe(fc) << " frame " << n + 1;
+    }
+}
+
+FrameBudget Limit(std::int64_t frames) {
+    return {true, static_cast<std::int32_t>(frames)};
+}
+
+constexpr FrameBudget kNoLimit = kUntilSpeedRunsOut;
+
+float FromBits(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+constexpr float kDeceleration = 1.7f;
+
+// Launch speed and deceleration along one axis, as the window derives them.
+struct Axis {
+    float v, c;
+};
+
+Axis AxisOf(float knockback, float direction) {
+    return {direction * knockback, kDeceleration * direction};
+}
+
+// Fall values a user can type, the awkward ones first.
+const float kFallValues[] = {0.0f,    -0.0f,    2.4f,          44.0f,          -2.4f, -44.0f, 1e-9f,
+                             -1e-9f,  4.6e-10f, -8.2e-10f,     0.001f,         -1.0f, 3.0f,   0.5f,
+                             -0.001f, 1e-7f,    2147483648.0f, -2147483648.0f, 0.1f,  -0.3f};
+
+// Directions from angles a user can type: steep, shallow, tiny.
+const float kDirections[] = {0.70710677f, 0.5f,     0.8660254f, 1.0f,  0.17364818f,
+                             1e-3f,       1.4e-11f, 0.9848077f, 2e-8f, 0.0f};
+
+const float kKnockbacks[] = {98.760002f, 2500.0f, 0.01f};
+
+TEST(FlightFastForward, MatchesSteppingOnTheExamplesFlights) {
+    // The opening example: Angle 45, hitstun 52.
+    const Axis a = AxisOf(98.760002f, 0.70710677f);
+    for (Loop loop : {Loop::Horizontal, Loop::Rising, Loop::AirForFrames}) {
+        ExpectSame({loop, a.v, a.c, 2.4f, 44.0f, FramesBefore(52)}, true);
+    }
+    ExpectSame({Loop::AirUntilSlow, a.v, a.c, 2.4f, 44.0f, kNoLimit}, true);
+    ExpectSame({Loop::Rising, a.v, a.c, 2.4f, 44.0f, kNoLimit}, true);
+    ExpectSame({Loop::Horizontal, a.v, a.c, 0, 0, kNoLimit}, true);
+}
+
+// Every loop with every typed fall value, direction and knockback, with frame
+// limits from none to tens of thousands.
+TEST(FlightFastForward, MatchesSteppingOnWindowFlights) {
+    const std::int64_t limits[] = {0, 1, 2, 3, 17, 1000};
+    for (float kb : kKnockbacks) {
+        for (float direction : kDirections) {
+            const Axis a = AxisOf(kb, direction);
+            for (float g : kFallValues) {
+                for (float m : kFallValues) {
+                    ExpectSame({Loop::Rising, a.v, a.c, g, m, kNoLimit}, false);
+                    ExpectSame({Loop::AirUntilSlow, a.v, a.c, g, m, kNoLimit}, false);
+                    for (std::int64_t n : limits) {
+                        ExpectSame({Loop::Rising, a.v, a.c, g, m, Limit(n)}, false);
+                        ExpectSame({Loop::AirForFrames, a.v, a.c, g, m, Limit(n)}, false);
+                    }
+                }
+            }
+            ExpectSame({Loop::Horizontal, a.v, a.c, 0, 0, kNoLimit}, false);
+            ExpectSame({Loop::Horizontal, a.v, a.c, 0, 0, Limit(1000)}, false);
+        }
+    }
+}
+
+// Flights of millions of frames: the Air fall with a Combo Delay, where v
+// falls until it stalls and y then creeps; the rising loop with negative fall
+// values, which runs as long as v stays above f by bit pattern.
+TEST(FlightFastForward, MatchesSteppingOnLongFlights) {
+    const std::int64_t limits[] = {(1 << 20) + 7, LongFlights() ? 40000001 : 2500001};
+    const float directions[] = {0.70710677f, 1.4e-11f, 0.0f};
+    const float fallPairs[][2] = {{2.4f, 44.0f},   {-2.4f, 44.0f},       {1e-9f, -1.0f},
+                                  {0.001f, -1.0f}, {-1e-9f, -1e-9f},     {0.5f, -0.3f},
+                                  {3.0f, 3.0f},    {1e-7f, -0.001f},     {-0.001f, 1e-7f},
+                                  {0.0f, -0.0f},   {4.6e-10f, -8.2e-10f}};
+    for (std::int64_t n : limits) {
+        for (float direction : directions) {
+            const Axis a = AxisOf(98.760002f, direction);
+            for (const auto& gm : fallPairs) {
+                ExpectSame({Loop::AirForFrames, a.v, a.c, gm[0], gm[1], Limit(n)}, false);
+                ExpectSame({Loop::Rising, a.v, a.c, gm[0], gm[1], Limit(n)}, false);
+            }
+        }
+    }
+}
+
+// Fall speeds that cycle: m below 0 and g above it make f climb from m back
+// over 0 and be held at m again, with periods from 2 to millions of frames.
+TEST(FlightFastForward, MatchesSteppingWhenTheFallSpeedCycles) {
+    const float ms[] = {-1.0f, -0.3f, -44.0f, -2147483648.0f};
+    const float gs[] = {0.4f, 0.25f, 0.001f, 1e-5f, 0.7f, 1.0f, 1e-7f};
+    for (float m : ms) {
+        for (float g : gs) {
+            for (float direction : {0.70710677f, 1e-6f, 0.0f}) {
+                const Axis a = AxisOf(312.416016f, direction);
+                const std::int64_t n = LongFlights() ? 30000001 : 1000003;
+                ExpectSame({Loop::AirForFrames, a.v, a.c, g, m, Limit(n)}, false);
+                ExpectSame({Loop::Rising, a.v, a.c, g, m, Limit(n)}, false);
+                ExpectSame({Loop::AirForFrames, a.v, a.c, g, m, Limit(5003)}, true);
+                ExpectSame({Loop::Rising, a.v, a.c, g, m, Limit(5003)}, true);
+            }
+        }
+    }
+}
+
+// Exact ties: steps of one and a half spacings, which alternate with the
+// parity of the distance, and a distance that creeps by one spacing.
+TEST(FlightFastForward, MatchesSteppingOnTiesAndStalls) {
+    const std::int64_t n = LongFlights() ? 100000000 : 5000000;
+    ExpectSame({Loop::AirForFrames, 0.0f, 0.0f, 3.0f, 3.0f, Limit(n)}, false);
+    ExpectSame({Loop::AirForFrames, 0.0f, 0.0f, 1.5f, 1.5f, Limit(n)}, false);
+    ExpectSame({Loop::AirForFrames, 1.0f, 0.0f, 0.75f, 0.75f, Limit(n)}, false);
+    ExpectSame({Loop::Horizontal, 1.0f, -0.5f, 0, 0, Limit(n)}, false);
+    ExpectSame({Loop::Horizontal, 3.0f, 0.0f, 0, 0, Limit(n)}, false);
+    ExpectSame({Loop::Horizontal, 3.0f, 0.0f, 0, 0, kNoLimit}, false);
+    ExpectSame({Loop::AirForFrames, 1e-30f, 1e-38f, 1e-45f, 1.0f, Limit(n)}, false);
+    ExpectSame({Loop::Rising, 1.0f, -1e-7f, -3e-8f, 5.0f, Limit(n)}, false);
+    ExpectSame({Loop::AirForFrames, 0.0f, 0.0f, 3.0f, 3.0f, Limit(100003)}, true);
+    ExpectSame({Loop::Horizontal, 1.0f, -0.5f, 0, 0, Limit(100003)}, true);
+}
+
+// Arguments the window never makes: non-finite, subnormal and huge values.
+TEST(FlightFastForward, MatchesSteppingOnNonFiniteAndExtremeValues) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {inf,    -inf,    nan,    -nan,  FromBits(0x7F800001u),
+                            1e-45f, -1e-45f, 1e-38f, 3e38f, -3e38f,
+                            0.0f,   -0.0f,   1.0f,   -1.0f, FromBits(0x00400000u)};
+    for (float v : values) {
+        for (float c : values) {
+            for (float g : {1.0f, -1.0f, nan}) {
+                for (float m : {2.0f, -2.0f, -inf}) {
+                    for (Loop loop : {Loop::Rising, Loop::AirForFrames}) {
+                        ExpectSame({loop, v, c, g, m, Limit(1001)}, false);
+                    }
+                    // A speed that grows by a subnormal keeps an endless
+                    // loop going for some 2^27 frames before it repeats.
+                    if (std::fabs(c) >= 1e-30f || std::isnan(c) || c == 0) {
+                        ExpectSame({Loop::Rising, v, c, g, m, kNoLimit}, false, 1 << 12);
+                        ExpectSame({Loop::AirUntilSlow, v, c, g, m, kNoLimit}, false, 1 << 12);
+                    }
+                }
+            }
+            ExpectSame({Loop::Horizontal, v, c, 0, 0, Limit(1 << 16)}, false);
+            ExpectSame({Loop::Horizontal, v, c, 0, 0, kNoLimit}, false, 1 << 12);
+        }
+    }
+}
+
+// Random bit patterns, and random values of a few magnitudes, with frame
+// limits spread over six orders of magnitude.
+TEST(FlightFastForward, MatchesSteppingOnRandomFloats) {
+    std::mt19937_64 random(20240611);
+    const int count = LongFlights() ? 100000 : 2000;
+    auto anyFloat = [&] { return FromBits(static_cast<std::uint32_t>(random())); };
+    auto nearFloat = [&] {
+        std::uniform_real_distribution<float> mantissa(-2.0f, 2.0f);
+        std::uniform_int_distribution<int> exponent(-30, 12);
+        return std::ldexp(mantissa(random), exponent(random));
+    };
+    for (int i = 0; i < count; ++i) {
+        const bool wild = i % 3 == 0;
+        auto pick = [&] { return wild ? anyFloat() : nearFloat(); };
+        const float v = pick(), c = pick(), g = pick(), m = pick();
+        const std::int64_t n = std::int64_t{1} << (random() % (LongFlights() ? 21 : 17));
+        const FrameBudget budget = Limit(n + static_cast<std::int64_t>(random() % 7));
+        const bool observe = i % 16 == 0;
+        ExpectSame({Loop::AirForFrames, v, c, g, m, budget}, observe);
+        ExpectSame({Loop::Rising, v, c, g, m, budget}, observe);
+        ExpectSame({Loop::Horizontal, v, c, 0, 0, budget}, observe);
+        if (i % 8 == 0 || LongFlights()) {
+            ExpectSame({Loop::Rising, v, c, g, m, kNoLimit}, observe, 1 << 16);
+            ExpectSame({Loop::AirUntilSlow, v, c, g, m, kNoLimit}, observe, 1 << 16);
+            ExpectSame({Loop::Horizontal, v, c, 0, 0, kNoLimit}, observe, 1 << 16);
+        }
+    }
+}
+
+// A flight that never ends by its speeds stops once its state repeats, and
+// reports the frames up to there.
+TEST(FlightFastForward, EndlessFlightsStopOnceTheirStateRepeats) {
+    // v stays 1 against c = 0; x climbs until x + 1 rounds back to x.
+    EXPECT_EQ(HorizontalFlight(1.0f, 0.0f, kNoLimit, nullptr), 16777216.0f);
+    // f cycles between -1 and 0 below a v that never falls.
+    EXPECT_TRUE(std::isfinite(RisingFlight(5.0f, 0.0f, 0.5f, -1.0f, kNoLimit, nullptr)));
+}
+
+} // namespace
