@@ -1,0 +1,155 @@
+// Timings of one pass, through the field table as the window runs it: a
+// typical hit, the slowest inputs found, and the batch front end's
+// throughput in hits per second.
+#include "cli/batch.h"
+
+#include "resources/control_ids.h"
+#include "window/dialog_behaviour.h"
+#include "window/field_table.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Typed {
+    int control;
+    const char* text;
+};
+
+// The window after start-up with `typed` entered and `radios` clicked.
+FieldTable& WindowWith(std::initializer_list<Typed> typed, std::initializer_list<int> radios) {
+    static FieldTable table;
+    ClearFieldTable(table);
+    OpenMainDialog(TableDialogWindow(table));
+    for (const Typed& t : typed) {
+        SetFieldText(table, t.control, t.text);
+    }
+    for (int radio : radios) {
+        ClickRadio(table, radio);
+    }
+    return table;
+}
+
+void Pass(benchmark::State& state, std::initializer_list<Typed> typed,
+          std::initializer_list<int> radios) {
+    FieldTable& table = WindowWith(typed, radios);
+    const DialogWindow window = TableDialogWindow(table);
+    for (auto _ : state) {
+        PressEnter(window);
+        benchmark::DoNotOptimize(table.texts[0][0]);
+    }
+}
+
+#define HIT_OF_THE_EXAMPLES                                                                        \
+    {IDC_DAMAGE, "12"}, {IDC_HEALTH, "50"}, {IDC_BASE_KB, "20"}, {IDC_KB_SCALE, "100"}, {          \
+        IDC_WEIGHT, "1"                                                                            \
+    }
+
+void TypicalPass(benchmark::State& state) {
+    Pass(state, {HIT_OF_THE_EXAMPLES, {IDC_ANGLE, "45"}}, {});
+}
+BENCHMARK(TypicalPass);
+
+// The slowest passes found. Each is a "0 Hitstun" flight with the longest
+// frame limit a Combo Delay gives (2147483647: larger values read as
+// negative and run no frame).
+
+// Air spike, fall values settling at m: v falls for some 2^25 frames until
+// v - I rounds to v, then y creeps until it stalls; every frame stepped
+// would take about 9 s.
+void SlowAirSettling(benchmark::State& state) {
+    Pass(state,
+         {HIT_OF_THE_EXAMPLES,
+          {IDC_ANGLE, "-45"},
+          {IDC_FALL_ACCELERATION, "2.4"},
+          {IDC_MAX_FALL_SPEED, "44"},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {IDC_SPIKE_AIR});
+}
+BENCHMARK(SlowAirSettling)->Unit(benchmark::kMillisecond);
+
+// Air spike with a fall speed that cycles: m below 0 and g above it make f
+// climb from m over 0 and be held at m again, every 1001, 10001 or 100001
+// frames, while v falls; the cycles and the falling v shift the distance's
+// rounding at every frame of a cycle.
+void SlowAirCycling(benchmark::State& state, const char* g) {
+    Pass(state,
+         {HIT_OF_THE_EXAMPLES,
+          {IDC_ANGLE, "-45"},
+          {IDC_FALL_ACCELERATION, g},
+          {IDC_MAX_FALL_SPEED, "-1"},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {IDC_SPIKE_AIR});
+}
+BENCHMARK_CAPTURE(SlowAirCycling, period_1001, "0.001")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirCycling, period_10001, "0.0001")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirCycling, period_100001, "0.00001")->Unit(benchmark::kMillisecond);
+
+// Rising flight with a negative fall acceleration: f falls below 0, and v,
+// once negative, stays "above" it by bit pattern (larger magnitude), so the
+// loop runs every frame of the limit while both fall and y creeps.
+void SlowRisingNegativeFall(benchmark::State& state) {
+    Pass(state,
+         {HIT_OF_THE_EXAMPLES,
+          {IDC_ANGLE, "45"},
+          {IDC_FALL_ACCELERATION, "-0.000000001"},
+          {IDC_MAX_FALL_SPEED, "44"},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {});
+}
+BENCHMARK(SlowRisingNegativeFall)->Unit(benchmark::kMillisecond);
+
+// Rising flight with a cycling fall speed below a falling v.
+void SlowRisingCycling(benchmark::State& state) {
+    Pass(state,
+         {HIT_OF_THE_EXAMPLES,
+          {IDC_ANGLE, "45"},
+          {IDC_FALL_ACCELERATION, "0.0001"},
+          {IDC_MAX_FALL_SPEED, "-1"},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {});
+}
+BENCHMARK(SlowRisingCycling)->Unit(benchmark::kMillisecond);
+
+// A tiny angle: I near 2e-11, so v takes its 2^25 frames to stall at a
+// few ten-thousandths while f sits at m.
+void SlowAirTinyAngle(benchmark::State& state) {
+    Pass(state,
+         {HIT_OF_THE_EXAMPLES,
+          {IDC_ANGLE, "-.0000000001"},
+          {IDC_FALL_ACCELERATION, "2.4"},
+          {IDC_MAX_FALL_SPEED, "44"},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {IDC_SPIKE_AIR});
+}
+BENCHMARK(SlowAirTinyAngle)->Unit(benchmark::kMillisecond);
+
+// The batch front end on a mix of lines: examples, long flights, errors.
+void BatchThroughput(benchmark::State& state) {
+    const std::vector<std::string> lines = {
+        R"({"damage":"12","health":"50","base_kb":"20","kb_scale":"100","weight":"1","angle":"45"})",
+        R"({"damage":"12","health":"50","base_kb":"20","kb_scale":"100","weight":"1","angle":"-45","spiking":"air","end_of_loop":"velocity"})",
+        R"({"damage":"25","health":"100","kb_scale":"120","staleness":"lv3","spiking":"ground","angle":"-80"})",
+        R"({"damage":"50","staleness":"lv1","state":"crouching","effect":"electric","fighter":"Fox"})",
+        R"({"angle":"90","fixed_kb":"50","end_of_loop":"velocity"})",
+        R"({"damage":"9999999999"})",
+        R"({"weight":"-1.5","fall_accel":"-2.4","max_fall_speed":"-44","combo_delay":"100000"})",
+        R"(not json)",
+    };
+    long line = 0;
+    for (auto _ : state) {
+        for (const std::string& text : lines) {
+            benchmark::DoNotOptimize(AnswerBatchLine(text, ++line));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+BENCHMARK(BatchThroughput);
+
+} // namespace
+
+BENCHMARK_MAIN();
