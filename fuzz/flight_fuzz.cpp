@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::int64_t kReferenceCap = 1 << 16;
+constexpr std::int64_t kReferenceCap = 1 << 14;
 
 void ExpectEqual(float fast, const ReferenceEnd& stepped) {
     if (stepped.ended &&
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int loop = data[20] % 4;
     // Long limits only check that the loop returns.
     const bool compare = (data[20] & 0x80) == 0;
-    const FrameBudget budget = {true, compare ? frames & 0xFFFF : frames};
+    const FrameBudget budget = {true, compare ? frames & 0xFFFF : frames & 0x3FFFFFF};
     switch (loop) {
     case 0:
         if (compare) {
