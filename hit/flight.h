@@ -11,9 +11,12 @@
 
 enum class FlightAxis { Horizontal, Vertical };
 
-// Told of the frames a flight loop runs, each with the axis's launch speed and
-// distance after it. A run of frames that leave the flight unchanged may come
-// as one call; frames are counted from 1 on each axis.
+// Told of every frame a flight loop runs, in order, each with the axis's
+// launch speed and distance after it; frames are counted from 1 on each axis.
+// Consecutive frames that end with the same speed and distance come as one
+// call, first..last, however many they are. Without an observer the loops
+// skip runs of frames whose result they can tell without stepping them; with
+// one they skip only runs that report nothing new.
 struct FlightObserver {
     void* context;
     void (*frames)(void* context, FlightAxis axis, std::int32_t first, std::int32_t last,
@@ -21,7 +24,10 @@ struct FlightObserver {
 };
 
 // How many frames a loop may run: a limit in the "0 Hitstun" mode, none in the
-// "0 Velocity" mode, where the speeds alone end the loops.
+// "0 Velocity" mode, where the speeds alone end the loops. A loop without a
+// limit whose speeds would never end it (only arguments the window cannot
+// produce do that) stops once its whole state repeats, which it then would
+// for ever, and after 2^31 - 1 frames at most.
 struct FrameBudget {
     bool limited;
     std::int32_t frames;
