@@ -1,4 +1,5 @@
 #include "hit_flags.h"
+#include "message_text.h"
 
 #include "field_labels.h"
 #include "hit_keys.h"
@@ -9,24 +10,6 @@
 namespace {
 
 constexpr std::string_view kFighterKey = "fighter";
-
-std::string JoinedChoices(const RadioKey& radio) {
-    std::string list;
-    for (const RadioChoice& choice : radio.choices) {
-        list += list.empty() ? "" : ", ";
-        list += choice.value;
-    }
-    return list;
-}
-
-std::string JoinedFighters() {
-    std::string list;
-    for (const Fighter& fighter : FighterRoster) {
-        list += list.empty() ? "" : ", ";
-        list += fighter.name;
-    }
-    return list;
-}
 
 struct FlagText {
     std::string key;
@@ -47,11 +30,10 @@ std::vector<FlagText> FlagTexts() {
     }
     for (const RadioKey& radio : RadioKeys()) {
         const std::string label = RadioGroupLabel(radio.choices.front().control);
-        texts.push_back({std::string(radio.key), label + ": " + JoinedChoices(radio), "CHOICE"});
+        texts.push_back({std::string(radio.key), label + ": " + ChoiceList(radio), "CHOICE"});
     }
     texts.push_back({std::string(kFighterKey),
-                     std::string(ControlLabel(IDC_FIGHTER_LIST)) + ": " + JoinedFighters(),
-                     "NAME"});
+                     std::string(ControlLabel(IDC_FIGHTER_LIST)) + ": " + FighterList(), "NAME"});
     return texts;
 }
 

@@ -1,5 +1,7 @@
 #include "hit_keys.h"
 
+#include "message_text.h"
+
 #include "resources/control_ids.h" // IDC_* inputs, radios and results
 #include "window/fighter_roster.h"
 
@@ -95,4 +97,20 @@ int FindFighter(std::string_view name) {
         }
     }
     return -1;
+}
+
+std::string ChoiceList(const RadioKey& radio) {
+    std::string list;
+    for (const RadioChoice& choice : radio.choices) {
+        AppendListItem(list, choice.value);
+    }
+    return list;
+}
+
+std::string FighterList() {
+    std::string list;
+    for (const Fighter& fighter : FighterRoster) {
+        AppendListItem(list, fighter.name);
+    }
+    return list;
 }

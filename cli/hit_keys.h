@@ -4,6 +4,7 @@
 #define QUORVANE_HIT_KEYS_H
 
 #include <span>
+#include <string>
 #include <string_view>
 
 struct InputKey {
@@ -36,6 +37,10 @@ std::span<const ResultKey> ResultKeys();
 const InputKey* FindInputKey(std::string_view key);
 const RadioKey* FindRadioKey(std::string_view key);
 const RadioChoice* FindRadioChoice(const RadioKey& radio, std::string_view value);
+
+// "a, b, c": a radio group's choices, and the fighters' names in list order.
+std::string ChoiceList(const RadioKey& radio);
+std::string FighterList();
 
 // The roster index of a fighter's name, exactly as listed, or -1.
 int FindFighter(std::string_view name);

@@ -1,25 +1,9 @@
 #include "hit_session.h"
 
 #include "hit_keys.h"
-
-#include "window/fighter_roster.h"
+#include "message_text.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-    return nlohmann::json(std::string(text))
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-template <typename Names>
-std::string NameList(const Names& names) {
-    std::string list;
-    for (const auto& name : names) {
-        list += list.empty() ? "" : ", ";
-        list += name;
-    }
-    return list;
-}
 
 std::string CheckNumberBoxText(std::string_view key, std::string_view text) {
     for (char c : text) {
@@ -56,12 +40,8 @@ std::string AddHitValue(HitRequest& request, std::string_view key, std::string_v
     if (const RadioKey* radio = FindRadioKey(key)) {
         const RadioChoice* choice = FindRadioChoice(*radio, value);
         if (choice == nullptr) {
-            std::vector<std::string_view> values;
-            for (const RadioChoice& c : radio->choices) {
-                values.push_back(c.value);
-            }
             return std::string(key) + ": unknown choice " + Quoted(value) + " (one of " +
-                   NameList(values) + ")";
+                   ChoiceList(*radio) + ")";
         }
         request.radios.push_back(choice->control);
         return "";
@@ -69,12 +49,7 @@ std::string AddHitValue(HitRequest& request, std::string_view key, std::string_v
     if (key == "fighter") {
         request.fighter = FindFighter(value);
         if (request.fighter < 0) {
-            std::vector<std::string_view> names;
-            for (const Fighter& fighter : FighterRoster) {
-                names.push_back(fighter.name);
-            }
-            return "fighter: unknown fighter " + Quoted(value) + " (one of " + NameList(names) +
-                   ")";
+            return "fighter: unknown fighter " + Quoted(value) + " (one of " + FighterList() + ")";
         }
         return "";
     }

@@ -1,4 +1,5 @@
 #include "solve.h"
+#include "message_text.h"
 
 #include "decimal_order.h"
 #include "hit_flags.h"
@@ -17,16 +18,10 @@ constexpr std::array<std::string_view, 4> kSolvableKeys = {"knockback", "hitstun
 // The one target counted in whole frames.
 constexpr std::string_view kWholeFramesKey = "hitstun";
 
-std::string Quoted(std::string_view text) {
-    return nlohmann::json(std::string(text))
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 std::string SolvableList() {
     std::string list;
     for (std::string_view key : kSolvableKeys) {
-        list += list.empty() ? "" : ", ";
-        list += key;
+        AppendListItem(list, key);
     }
     return list;
 }

@@ -1,4 +1,5 @@
 #include "sweep.h"
+#include "message_text.h"
 
 #include "hit_flags.h"
 #include "hit_keys.h"
@@ -12,17 +13,11 @@ namespace {
 
 constexpr std::string_view kSyntax = "write FIELD=FROM..TO or FIELD=FROM..TO:STEP";
 
-std::string Quoted(std::string_view text) {
-    return nlohmann::json(std::string(text))
-        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 std::string NumberBoxList() {
     std::string list;
     for (const InputKey& input : InputKeys()) {
         if (input.numberBox) {
-            list += list.empty() ? "" : ", ";
-            list += input.key;
+            AppendListItem(list, input.key);
         }
     }
     return list;
