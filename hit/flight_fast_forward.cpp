@@ -326,11 +326,20 @@ struct Flight {
     FrameReports reports;
 };
 
-// Whether the frames stepped so far already rule out a shifted repeat.
+std::int64_t FewestRepeatsWorthSkipping(const Block& block) {
+    return block.cyclic ? kFewestCyclesWorthSkipping : kFewestBlocksWorthSkipping;
+}
+
+// Whether the frames stepped so far already rule out a shifted repeat. The
+// reach of the windows only shrinks as frames are added, and it bounds every
+// skip while they hold; once they fail with moving addends (delta != 0, the
+// only case where a reach is kept) nothing is skipped either.
 bool CannotRepeat(const Block& block, double delta) {
     const Distance& y = block.y;
-    const bool yFails =
-        !y.infinite && (!y.onLattice || (!y.windowsHold && (delta != 0 || !y.parityHolds)));
+    const bool tooShort =
+        y.windowsHold && y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block));
+    const bool yFails = !y.infinite && (!y.onLattice || tooShort ||
+                                        (!y.windowsHold && (delta != 0 || !y.parityHolds)));
     return !Usable(block.v) || (!block.cyclic && !Usable(block.f)) || yFails;
 }
 
@@ -506,7 +515,7 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             j = std::min(j, (block.leastRoom[b] - 1) / -rate);
         }
     }
-    if (j < (block.cyclic ? kFewestCyclesWorthSkipping : kFewestBlocksWorthSkipping)) {
+    if (j < FewestRepeatsWorthSkipping(block)) {
         return 0;
     }
     for (int attempt = 0; j > 0 && attempt < kShortenings; ++attempt) {
