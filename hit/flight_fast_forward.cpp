@@ -175,11 +175,13 @@ struct Distance {
     std::int64_t last;
     std::int64_t lowest; // least and greatest coordinate minus start
     std::int64_t highest;
-    bool windowsHold;   // every frame's step is settled by its addends alone
-    bool parityHolds;   // every frame's step is settled or its sums are exact
-    double windowReach; // blocks the windows are estimated to hold
+    bool windowsHold;    // every frame's step is settled by its addends alone
+    bool parityHolds;    // every frame's step is settled or its sums are exact
+    bool steadyRounding; // every frame's double sum lies strictly inside its step's window
+    double windowReach;  // blocks the windows are estimated to hold
 };
 
+template <FlightRule R>
 Distance StartDistance(float y) {
     Distance d{};
     d.constant = true;
@@ -192,6 +194,7 @@ Distance StartDistance(float y) {
     }
     d.windowsHold = true;
     d.parityHolds = true;
+    d.steadyRounding = !kOneFloatSum<R>;
     d.windowReach = static_cast<double>(kUnbounded);
     return d;
 }
@@ -216,6 +219,42 @@ template <FlightRule R>
 double WindowOffset(const FloatLattice& lattice, std::int64_t k, Addends add) {
     const double step = static_cast<double>(lattice.negative ? -k : k) * SpacingOf(lattice);
     return ExactIncrement<R>(add) - step;
+}
+
+// The double sum a frame rounds to a float for y.
+template <FlightRule R>
+double DoubleSum(float y, Addends add) {
+    const double first = static_cast<double>(y) + add.a;
+    return kSubtractsFallSpeed<R> ? first - add.b : first + add.b;
+}
+
+// Whether y and both partial sums of a frame stay in y's binade, two spacings
+// clear of its ends. The doubles of that binade are spaced 2^-29 u and y is
+// an even multiple of that spacing, so each sum rounds as its addends alone
+// would on that grid, ties included: the increment the double sum adds to y
+// depends on the addends and not on y, it grows with each addend that is
+// added (falls with one subtracted), and subtracting y from the sum is exact.
+bool SumsStayInBinade(const FloatLattice& lattice, float y, Addends add) {
+    const double u = SpacingOf(lattice);
+    const double magnitude = std::fabs(static_cast<double>(y));
+    const double spread =
+        std::fabs(static_cast<double>(add.a)) + std::fabs(static_cast<double>(add.b));
+    constexpr double kBinadeStart = 0x1p23; // in spacings, for a normal binade
+    constexpr double kBinadeEnd = 0x1p24;
+    const bool normal = lattice.lowest > 1;
+    return normal && magnitude - spread >= (kBinadeStart + 2) * u &&
+           magnitude + spread <= (kBinadeEnd - 2) * u;
+}
+
+// Whether the increment the double sum adds to y lies strictly inside the
+// window of a step of k units: the float rounding then takes that step
+// whatever the parity of y.
+template <FlightRule R>
+bool SettlesStep(const FloatLattice& lattice, std::int64_t k, float y, Addends add) {
+    const double u = SpacingOf(lattice);
+    const double increment = DoubleSum<R>(y, add) - y;
+    const double step = static_cast<double>(lattice.negative ? -k : k) * u;
+    return std::fabs(increment - step) < u / 2;
 }
 
 // Whether (y + a) + b is exact in double for every y of the lattice.
@@ -267,6 +306,10 @@ void FollowDistance(Distance& d, float before, float after, Addends add, double 
     d.last = at;
     d.lowest = std::min(d.lowest, at - d.start);
     d.highest = std::max(d.highest, at - d.start);
+    if constexpr (!kOneFloatSum<R>) {
+        d.steadyRounding = d.steadyRounding && SumsStayInBinade(d.lattice, before, add) &&
+                           SettlesStep<R>(d.lattice, k, before, add);
+    }
     const double room = WindowRoom<R>(d.lattice, k, add);
     if (room > 0) {
         // The offset moves by delta per block and must stay within the half
@@ -326,11 +369,20 @@ struct Flight {
     FrameReports reports;
 };
 
-// Whether the frames stepped so far already rule out a shifted repeat.
+std::int64_t FewestRepeatsWorthSkipping(const Block& block) {
+    return block.cyclic ? kFewestCyclesWorthSkipping : kFewestBlocksWorthSkipping;
+}
+
+// Whether the frames stepped so far already rule out a shifted repeat. The
+// reach of the windows only shrinks as frames are added, and it bounds every
+// skip while they hold; once they fail with moving addends (delta != 0, the
+// only case where a reach is kept) nothing is skipped either.
 bool CannotRepeat(const Block& block, double delta) {
     const Distance& y = block.y;
-    const bool yFails =
-        !y.infinite && (!y.onLattice || (!y.windowsHold && (delta != 0 || !y.parityHolds)));
+    const bool tooShort =
+        y.windowsHold && y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block));
+    const bool windowsFail = tooShort || (!y.windowsHold && (delta != 0 || !y.parityHolds));
+    const bool yFails = !y.infinite && (!y.onLattice || (windowsFail && !y.steadyRounding));
     return !Usable(block.v) || (!block.cyclic && !Usable(block.f)) || yFails;
 }
 
@@ -352,6 +404,7 @@ BlockEnd FinishPlainly(Flight& flight, Block& block, std::int64_t stepped) {
         block.y.constant = block.y.constant && SameBits(s.y, block.start.y);
     }
     block.v.linear = false;
+    block.y.steadyRounding = false;
     return BlockEnd::Stepped;
 }
 
@@ -362,7 +415,10 @@ BlockEnd StepBlock(Flight& flight, Block& block) {
     block.start = s;
     block.v = StartTrack(s.v);
     block.f = StartTrack(s.f);
-    block.y = StartDistance(s.y);
+    block.y = StartDistance<R>(s.y);
+    // Across cycles some frame of a long cycle soon meets a new step: only
+    // blocks between visits to m try steady rounding.
+    block.y.steadyRounding = block.y.steadyRounding && !block.cyclic;
     block.heldAtMax = false;
     block.leastRoom[0] = block.leastRoom[1] = kUnbounded;
     double delta = 0;
@@ -423,9 +479,23 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
     return s;
 }
 
+// What settles the distance's steps across the skipped blocks.
+//
+// Windows: every frame's exact addends stay in its step's window with room
+// for the error of the sums.
+//
+// Steady: of f and v one moves, the other is fixed, and it moves one way,
+// one lattice step per block. Where the sums stay in y's binade for the y and the
+// addends of the first block and the last, they do for every block between:
+// y's magnitude and the moving addend's are linear in the block. There the
+// increment of the double sum is a monotone function of the moving addend
+// alone, so when the first block and the last both put it strictly inside the
+// window of the same step, every block between does, and no frame meets a tie.
+enum class YCheck { None, Windows, Steady };
+
 // Steps block `j` in thought and checks what the shift depends on there.
 template <FlightRule R>
-bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, bool windows) {
+bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, YCheck check) {
     FlightState s = block.start;
     for (std::int64_t i = 0; i < block.frames; ++i) {
         const FlightState before = s;
@@ -438,11 +508,20 @@ bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, bool wi
         if (kFalls<R> && !block.cyclic && Above(shiftedAfter.f, loop.m)) {
             return false;
         }
-        if (windows) {
-            const std::int64_t k =
-                CoordinateOf(s.y, block.y.lattice) - CoordinateOf(before.y, block.y.lattice);
-            if (!(WindowRoom<R>(block.y.lattice, k, AddendsOf<R>(shiftedBefore, shiftedAfter)) >
-                  0)) {
+        const FloatLattice& lattice = block.y.lattice;
+        const std::int64_t k = check == YCheck::None
+                                   ? 0
+                                   : CoordinateOf(s.y, lattice) - CoordinateOf(before.y, lattice);
+        const Addends shifted = AddendsOf<R>(shiftedBefore, shiftedAfter);
+        if (check == YCheck::Windows && !(WindowRoom<R>(lattice, k, shifted) > 0)) {
+            return false;
+        }
+        if (check == YCheck::Steady) {
+            const Addends first = AddendsOf<R>(before, s);
+            if (!SumsStayInBinade(lattice, before.y, first) ||
+                !SumsStayInBinade(lattice, shiftedBefore.y, shifted) ||
+                !SettlesStep<R>(lattice, k, before.y, first) ||
+                !SettlesStep<R>(lattice, k, shiftedBefore.y, shifted)) {
                 return false;
             }
         }
@@ -468,12 +547,19 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
     const bool addendsFixed = !Moves(v) && (block.cyclic || !Moves(f));
     const std::int64_t net = y.last - y.start;
     bool windows = false;
+    YCheck check = YCheck::None;
     if (!y.infinite) {
         if (!y.onLattice) {
             return 0;
         }
-        windows = y.windowsHold;
-        if (!windows && !(addendsFixed && y.parityHolds && net % 2 == 0)) {
+        const bool oneMoves = !block.cyclic && Moves(v) != Moves(f);
+        const bool wideWindows =
+            y.windowsHold &&
+            !(y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block)));
+        const bool steady = oneMoves && y.steadyRounding && !wideWindows;
+        windows = y.windowsHold && !steady;
+        check = steady ? YCheck::Steady : windows ? YCheck::Windows : YCheck::None;
+        if (!windows && !steady && !(addendsFixed && y.parityHolds && net % 2 == 0)) {
             block.oddParity = addendsFixed && y.parityHolds;
             return 0;
         }
@@ -506,11 +592,11 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             j = std::min(j, (block.leastRoom[b] - 1) / -rate);
         }
     }
-    if (j < (block.cyclic ? kFewestCyclesWorthSkipping : kFewestBlocksWorthSkipping)) {
+    if (j < FewestRepeatsWorthSkipping(block)) {
         return 0;
     }
     for (int attempt = 0; j > 0 && attempt < kShortenings; ++attempt) {
-        if (HoldsAt<R>(block, loop, j, windows)) {
+        if (HoldsAt<R>(block, loop, j, check)) {
             return j;
         }
         j /= 2;

@@ -55,14 +55,6 @@ std::int64_t SignedBitsAt(std::int64_t coordinate, const FloatLattice& lattice) 
     return lattice.negative ? magnitude - (std::int64_t{1} << 31) : magnitude;
 }
 
-double SpacingOf(const FloatLattice& lattice) {
-    return std::ldexp(1.0, lattice.exponent);
-}
-
-double TopOf(const FloatLattice& lattice) {
-    return std::ldexp(1.0, lattice.exponent + 24);
-}
-
 double LowestBitOf(float x) {
     int exponent = 0;
     const double fraction = std::frexp(static_cast<double>(x), &exponent);

@@ -5,6 +5,7 @@
 #ifndef QUORVANE_FLOAT_LATTICE_H
 #define QUORVANE_FLOAT_LATTICE_H
 
+#include <bit>
 #include <cstdint>
 
 struct FloatLattice {
@@ -29,9 +30,24 @@ float FloatAt(std::int64_t coordinate, const FloatLattice& lattice);
 // The float's 32-bit pattern read as signed, at a coordinate of the interior.
 std::int64_t SignedBitsAt(std::int64_t coordinate, const FloatLattice& lattice);
 
-// The spacing and the largest magnitude of the lattice, as doubles.
-double SpacingOf(const FloatLattice& lattice);
-double TopOf(const FloatLattice& lattice);
+// 2^e as a double built from its bits, for e of a normal double: the flight
+// loops ask for a lattice's spacing on every frame they track, and a library
+// scaling call there costs more than the frame itself.
+inline double PowerOfTwo(int e) {
+    constexpr int kDoubleBias = 1023;
+    constexpr int kDoubleFractionBits = 52;
+    return std::bit_cast<double>(static_cast<std::uint64_t>(e + kDoubleBias)
+                                 << kDoubleFractionBits);
+}
+
+// The spacing and the largest magnitude of the lattice, as doubles. Lattice
+// exponents run from -149 to 104, well inside the normal doubles.
+inline double SpacingOf(const FloatLattice& lattice) {
+    return PowerOfTwo(lattice.exponent);
+}
+inline double TopOf(const FloatLattice& lattice) {
+    return PowerOfTwo(lattice.exponent + 24);
+}
 
 // The value of the lowest set bit of a nonzero finite float.
 double LowestBitOf(float x);

@@ -248,6 +248,30 @@ TEST(FlightFastForward, MatchesSteppingWhenTheFallSpeedCycles) {
     }
 }
 
+// A speed held at half a spacing of the distance's binade (2^25 where y
+// passes 2^49), with a fall speed that cycles or settles: the double sums
+// then land next to the tie between two steps, or on it, and whether a step
+// is taken turns on bits of f far below y's spacing.
+TEST(FlightFastForward, MatchesSteppingWhereDoubleSumsMeetATie) {
+    const std::int64_t n =
+        (std::int64_t{1} << 24) + (std::int64_t{1} << (LongFlights() ? 24 : 22)) + 3;
+    const float speeds[] = {33554432.0f, 33554430.0f};
+    const float fallPairs[][2] = {{1e-5f, -1.0f}, {1e-4f, -4.0f},  {0.001f, -4.0f},
+                                  {0.37f, -4.0f}, {1e-5f, -3.99f}, {1e-4f, 0.75f}};
+    const std::size_t pairs = ShortFlights() ? 2 : std::size(fallPairs);
+    for (float speed : speeds) {
+        for (std::size_t p = 0; p < pairs; ++p) {
+            const float g = fallPairs[p][0];
+            const float m = fallPairs[p][1];
+            ExpectSame({Loop::AirForFrames, -speed, 0.0f, g, m, Limit(n)}, false);
+            ExpectSame({Loop::Rising, speed, 0.0f, g, m, Limit(n)}, false);
+        }
+    }
+    // The speed falling one spacing a frame while f sits at m.
+    ExpectSame({Loop::AirForFrames, -16777216.0f, 1.0f, 2.4f, 0.75f, Limit(n)}, false);
+    ExpectSame({Loop::Rising, 16777216.0f, -1.0f, 2.4f, 0.75f, Limit(n)}, false);
+}
+
 // Exact ties: steps of one and a half spacings, which alternate with the
 // parity of the distance, and a distance that creeps by one spacing.
 TEST(FlightFastForward, MatchesSteppingOnTiesAndStalls) {
