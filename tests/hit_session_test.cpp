@@ -15,7 +15,7 @@ namespace {
 
 using Values = std::initializer_list<std::pair<const char*, const char*>>;
 
-// The spec-sheet opening hit used by many cases below.
+// The hit most cases below start from.
 const Values kBasicHit = {
     {"damage", "12"}, {"health", "50"}, {"base_kb", "20"}, {"kb_scale", "100"}};
 
