@@ -1,11 +1,9 @@
 #include "hit_flags.h"
-#include "message_text.h"
 
 #include "field_labels.h"
 #include "hit_keys.h"
 
 #include "resources/control_ids.h" // IDC_FIGHTER_LIST
-#include "window/fighter_roster.h"
 
 namespace {
 

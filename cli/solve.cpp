@@ -1,10 +1,11 @@
 #include "solve.h"
-#include "message_text.h"
 
 #include "decimal_order.h"
 #include "hit_flags.h"
 #include "hit_keys.h"
-#include "unsigned_text.h"
+#include "message_text.h"
+
+#include "window/unsigned_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,7 @@ const ResultKey* SolvableResult(std::string_view key) {
 std::string CheckValue(std::string_view key, std::string_view value) {
     if (key == kWholeFramesKey) {
         std::uint32_t frames = 0;
-        return ReadUnsignedText(value, frames)
+        return ParseUnsignedText(value, frames)
                    ? ""
                    : "--solve: " + std::string(key) +
                          " takes a whole number of frames from 0 to 4294967295, not " +

@@ -1,9 +1,10 @@
 #include "sweep.h"
-#include "message_text.h"
 
 #include "hit_flags.h"
 #include "hit_keys.h"
-#include "unsigned_text.h"
+#include "message_text.h"
+
+#include "window/unsigned_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +34,7 @@ std::string CheckField(std::string_view name) {
 }
 
 std::string ReadBound(std::string_view name, std::string_view text, std::uint32_t& value) {
-    if (ReadUnsignedText(text, value)) {
+    if (ParseUnsignedText(text, value)) {
         return "";
     }
     return "--sweep: " + std::string(name) + " must be digits from 0 to 4294967295, not " +

@@ -8,21 +8,27 @@ bool IsDigit(char c) {
 
 } // namespace
 
+bool ParseUnsignedText(std::string_view text, std::uint32_t& value) {
+    if (text.empty()) {
+        return false;
+    }
+    std::uint64_t read = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+        read = read * 10u + static_cast<std::uint64_t>(c - '0');
+        if (read > UINT32_MAX) {
+            return false;
+        }
+    }
+    value = static_cast<std::uint32_t>(read);
+    return true;
+}
+
 std::uint32_t ReadUnsignedText(const char* text) {
-    if (*text == '\0') {
-        return 0;
-    }
-    std::uint64_t value = 0;
-    for (const char* at = text; *at != '\0'; ++at) {
-        if (!IsDigit(*at)) {
-            return 0;
-        }
-        value = value * 10u + static_cast<std::uint64_t>(*at - '0');
-        if (value > UINT32_MAX) {
-            return 0;
-        }
-    }
-    return static_cast<std::uint32_t>(value);
+    std::uint32_t value = 0;
+    return ParseUnsignedText(text, value) ? value : 0;
 }
 
 UnsignedDigits UnsignedText(std::uint32_t value) {
