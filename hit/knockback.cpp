@@ -1,19 +1,14 @@
 #include "knockback.h"
 
+#include "float_bits.h"
 #include "single_rounding.h"
-
-#include <bit>
 
 namespace {
 
-constexpr float Bits(std::uint32_t pattern) {
-    return std::bit_cast<float>(pattern);
-}
-
-constexpr float kTenth = Bits(0x3DCCCCCD);        // 0.1
-constexpr float kTwentieth = Bits(0x3D4CCCCD);    // 0.05
-constexpr float kWeightFactor = Bits(0x3FB33333); // 1.4
-constexpr float kHundredth = Bits(0x3C23D70A);    // 0.01
+constexpr float kTenth = FloatWithBits(0x3DCCCCCD);        // 0.1
+constexpr float kTwentieth = FloatWithBits(0x3D4CCCCD);    // 0.05
+constexpr float kWeightFactor = FloatWithBits(0x3FB33333); // 1.4
+constexpr float kHundredth = FloatWithBits(0x3C23D70A);    // 0.01
 constexpr float kBaseTerm = 18.0f;
 
 } // namespace

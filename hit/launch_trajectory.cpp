@@ -1,5 +1,7 @@
 #include "launch_trajectory.h"
 
+#include "float_bits.h"
+
 #include "numtext/decimal_text.h"
 #include "resources/control_ids.h" // IDC_SPIKE_*, IDC_END_AT_ZERO_HITSTUN, IDC_COMBO_DELAY, results
 
@@ -8,16 +10,12 @@
 
 namespace {
 
-constexpr float Bits(std::uint32_t pattern) {
-    return std::bit_cast<float>(pattern);
-}
-
-constexpr float kDeceleration = Bits(0x3FD9999A);     // 1.7: speed lost per frame, per unit
-constexpr double kBounceDamping = 0.8;                // 0x3FE999999999999A
-constexpr std::uint32_t kRightAngle = 0x3FC90FDB;     // the float nearest pi/2
-constexpr std::uint32_t kMinus80Degrees = 0xBFB2B8C3; // -1.3962634
-constexpr float kBounceVertical = Bits(0x3FD47FE6);   // 1.6601532
-constexpr float kBounceHorizontal = Bits(0x3EBB58D7); // 0.36591217
+constexpr float kDeceleration = FloatWithBits(0x3FD9999A);   // 1.7: speed lost per frame, per unit
+constexpr double kBounceDamping = 0.8;                       // 0x3FE999999999999A
+constexpr std::uint32_t kRightAngle = 0x3FC90FDB;            // the float nearest pi/2
+constexpr std::uint32_t kMinus80Degrees = 0xBFB2B8C3;        // -1.3962634
+constexpr float kBounceVertical = FloatWithBits(0x3FD47FE6); // 1.6601532
+constexpr float kBounceHorizontal = FloatWithBits(0x3EBB58D7); // 0.36591217
 constexpr std::uint32_t kShortestBouncingHitstun = 32;
 
 static_assert(std::bit_cast<std::uint64_t>(kBounceDamping) == 0x3FE999999999999Aull);

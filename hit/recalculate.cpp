@@ -1,5 +1,6 @@
 #include "recalculate.h"
 
+#include "float_bits.h"
 #include "handicap_tables.h"
 #include "knockback.h"
 #include "launch_trajectory.h"
@@ -13,14 +14,10 @@
 
 namespace {
 
-constexpr float Bits(std::uint32_t pattern) {
-    return std::bit_cast<float>(pattern);
-}
-
-constexpr float kPi = Bits(0x40490FDB); // 3.1415927
+constexpr float kPi = FloatWithBits(0x40490FDB); // 3.1415927
 constexpr float kKnockbackCap = 2500.0f;
-constexpr float kCrouchFactor = Bits(0x3F2AAAAB);   // 0.6666667
-constexpr double kHitstunPerKnockback = 8.0 / 15.0; // 0x3FE1111111111111
+constexpr float kCrouchFactor = FloatWithBits(0x3F2AAAAB); // 0.6666667
+constexpr double kHitstunPerKnockback = 8.0 / 15.0;        // 0x3FE1111111111111
 
 static_assert(std::bit_cast<std::uint64_t>(kHitstunPerKnockback) == 0x3FE1111111111111ull);
 
