@@ -1,5 +1,8 @@
 #include "flight_fast_forward.h"
 
+#include "distance_window.h"
+#include "fall_range_run.h"
+#include "fall_speed_cycle.h"
 #include "float_lattice.h"
 
 #include <algorithm>
@@ -36,8 +39,10 @@
 
 namespace {
 
-constexpr std::int64_t kLongestCycleToSkip = std::int64_t{1} << 16;
 constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+// Blocks of whole cycles are stepped frame by frame: longer cycles are left
+// to the runs through the fall speed's range and to two-frame blocks.
+constexpr std::int64_t kLongestCycleToStep = std::int64_t{1} << 16;
 constexpr int kShortenings = 8;
 // Tracking a block and checking a skip cost about as much as stepping a
 // dozen frames plainly for each frame of the block.
@@ -47,7 +52,12 @@ constexpr int kLongestCycleBackoff = 64;
 // After blocks that skip nothing, frames are stepped plainly for a while:
 // up to 2^kMostFailures - 1 of them.
 constexpr int kMostFailures = 8;
-constexpr double kDoubleEpsilon = 0x1p-52;
+// Looks for a run through the fall speed's range that find none: up to
+// kPlainRangeRunMisses of them in a row are followed by frames stepped
+// plainly, more by blocks; the looks then come every 2^kMostRangeRunMisses
+// frames at most.
+constexpr int kPlainRangeRunMisses = 4;
+constexpr int kMostRangeRunMisses = 10;
 
 // ---- Reporting frames, merging runs that end with the same speed and distance.
 
@@ -199,62 +209,11 @@ Distance StartDistance(float y) {
     return d;
 }
 
-// How far a frame's exact addends sit from the edge of the window that
-// settles a step of k units: positive when inside it, with room for the
-// error of the sums.
-template <FlightRule R>
-double WindowRoom(const FloatLattice& lattice, std::int64_t k, Addends add) {
-    const double u = SpacingOf(lattice);
-    const double sum = ExactIncrement<R>(add); // within 2^-53 |sum|
-    const double step = static_cast<double>(lattice.negative ? -k : k) * u;
-    double error = kDoubleEpsilon * std::fabs(sum);
-    if constexpr (!kOneFloatSum<R>) {
-        error += 2 * kDoubleEpsilon * (TopOf(lattice) + std::fabs(add.a) + std::fabs(add.b));
-    }
-    return u / 2 - error - std::fabs(sum - step);
-}
-
 // Offset of the exact addends from the settled step, signed.
 template <FlightRule R>
 double WindowOffset(const FloatLattice& lattice, std::int64_t k, Addends add) {
     const double step = static_cast<double>(lattice.negative ? -k : k) * SpacingOf(lattice);
     return ExactIncrement<R>(add) - step;
-}
-
-// The double sum a frame rounds to a float for y.
-template <FlightRule R>
-double DoubleSum(float y, Addends add) {
-    const double first = static_cast<double>(y) + add.a;
-    return kSubtractsFallSpeed<R> ? first - add.b : first + add.b;
-}
-
-// Whether y and both partial sums of a frame stay in y's binade, two spacings
-// clear of its ends. The doubles of that binade are spaced 2^-29 u and y is
-// an even multiple of that spacing, so each sum rounds as its addends alone
-// would on that grid, ties included: the increment the double sum adds to y
-// depends on the addends and not on y, it grows with each addend that is
-// added (falls with one subtracted), and subtracting y from the sum is exact.
-bool SumsStayInBinade(const FloatLattice& lattice, float y, Addends add) {
-    const double u = SpacingOf(lattice);
-    const double magnitude = std::fabs(static_cast<double>(y));
-    const double spread =
-        std::fabs(static_cast<double>(add.a)) + std::fabs(static_cast<double>(add.b));
-    constexpr double kBinadeStart = 0x1p23; // in spacings, for a normal binade
-    constexpr double kBinadeEnd = 0x1p24;
-    const bool normal = lattice.lowest > 1;
-    return normal && magnitude - spread >= (kBinadeStart + 2) * u &&
-           magnitude + spread <= (kBinadeEnd - 2) * u;
-}
-
-// Whether the increment the double sum adds to y lies strictly inside the
-// window of a step of k units: the float rounding then takes that step
-// whatever the parity of y.
-template <FlightRule R>
-bool SettlesStep(const FloatLattice& lattice, std::int64_t k, float y, Addends add) {
-    const double u = SpacingOf(lattice);
-    const double increment = DoubleSum<R>(y, add) - y;
-    const double step = static_cast<double>(lattice.negative ? -k : k) * u;
-    return std::fabs(increment - step) < u / 2;
 }
 
 // Whether (y + a) + b is exact in double for every y of the lattice.
@@ -325,21 +284,6 @@ void FollowDistance(Distance& d, float before, float after, Addends add, double 
         d.parityHolds = d.parityHolds && (kOneFloatSum<R> || ExactSums(d.lattice, add) ||
                                           SmallAddends(d.lattice, add));
     }
-}
-
-// ---- The cycle of the fall speed.
-
-// Frames from m back to m, or 0 when f does not come back within the longest
-// cycle worth skipping.
-std::int64_t CyclePeriod(const FlightLoop& loop) {
-    float f = loop.m;
-    for (std::int64_t frames = 1; frames <= kLongestCycleToSkip; ++frames) {
-        f = GrowFallSpeed(f, loop.g, loop.m);
-        if (SameBits(f, loop.m)) {
-            return frames;
-        }
-    }
-    return 0;
 }
 
 // ---- Blocks.
@@ -655,11 +599,53 @@ void StepOne(Flight& flight, CycleWatch& watch) {
     watch.steady = watch.steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
 }
 
+// When to look for a run through the fall speed's range: after a run, at
+// once and then after fewer and fewer frames stepped plainly, since the
+// frames that ended it are often the only ones a run cannot cross; where no
+// run is found for long, less and less often, between blocks.
+struct RangeRunTries {
+    int misses;
+    std::int64_t next; // frames done before the next look
+};
+
+// Looks for a run through the fall speed's range and takes it. False when
+// there is none here.
+template <FlightRule R>
+bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, RangeRunTries& tries,
+                      CycleWatch& watch) {
+    const std::int64_t left = flight.loop.frames - flight.done;
+    // An endless loop ends when its state at m repeats, which only a visit
+    // to m can tell.
+    const FallRangeRun run =
+        FallRangeRunFrom<R>(flight.loop, flight.s, cycle, left, flight.reports.observer != nullptr,
+                            flight.loop.endless);
+    if (run.frames == 0) {
+        tries.misses = std::min(tries.misses + 1, kMostRangeRunMisses);
+        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+        return false;
+    }
+    const std::int64_t first = flight.done + 1;
+    flight.s = run.end;
+    flight.done += run.frames;
+    if (flight.reports.observer != nullptr) {
+        Report(flight.reports, first, flight.done, flight.s);
+    }
+    watch.steady =
+        watch.steady && SameBits(run.end.v, watch.state.v) && SameBits(run.end.y, watch.state.y);
+    tries.misses = 0;
+    tries.next = flight.done;
+    return true;
+}
+
 template <FlightRule R>
 FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
     Flight flight{loop, start, 0, {observer, loop.axis, 0, 0, 0, 0}};
     FlightState& s = flight.s;
     CycleWatch watch{};
+    FallSpeedCycle cycle; // traced the first time f is at m
+    cycle.period = 0;
+    cycle.mapped = false;
+    RangeRunTries tries{kPlainRangeRunMisses + 1, 0};
     std::int64_t period = -1; // of f from m; 0 when too long to skip
     std::int64_t cycles = 1;  // per cyclic block
     int backoff = 0;          // cyclic blocks that failed in a row, capped
@@ -669,18 +655,11 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
     while (flight.done < loop.frames && Continues<R>(s, loop)) {
         const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
         if (atMax && period < 0) {
-            period = CyclePeriod(loop);
+            TraceFallSpeedCycle(loop.g, loop.m, cycle);
+            period = cycle.period <= kLongestCycleToStep ? cycle.period : 0;
         }
         // Where f cycles, blocks start at m.
         const bool cycleStart = atMax && period != 1;
-        if (plain > 0 && !cycleStart) {
-            StepOne<R>(flight, watch);
-            --plain;
-            continue;
-        }
-        plain = 0;
-        Block block{};
-        block.frames = 2;
         if (cycleStart) {
             if (watch.seen && SameState(watch.state, s) && (observer == nullptr || watch.steady)) {
                 watch.seen = false;
@@ -690,12 +669,32 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
                 continue;
             }
             watch = {true, true, s, flight.done};
-            if (period >= 2 && linearVisits == 0) {
-                block.frames = period * cycles;
-                block.cyclic = true;
-            } else if (linearVisits > 0) {
-                --linearVisits;
+        }
+        const bool cyclicBlock = cycleStart && period >= 2 && linearVisits == 0;
+        if (cycleStart && !cyclicBlock && linearVisits > 0) {
+            --linearVisits;
+        }
+        if (kFalls<R> && !cyclicBlock) {
+            if (flight.done >= tries.next && TakeFallRangeRun<R>(flight, cycle, tries, watch)) {
+                plain = 0;
+                continue;
             }
+            if (tries.misses <= kPlainRangeRunMisses) {
+                StepOne<R>(flight, watch);
+                continue;
+            }
+        }
+        if (plain > 0 && !cycleStart) {
+            StepOne<R>(flight, watch);
+            --plain;
+            continue;
+        }
+        plain = 0;
+        Block block{};
+        block.frames = 2;
+        if (cyclicBlock) {
+            block.frames = period * cycles;
+            block.cyclic = true;
         }
         if (loop.frames - flight.done < block.frames) {
             StepOne<R>(flight, watch);
@@ -728,7 +727,12 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
             failures = std::min(failures + 1, kMostFailures);
             plain = (std::int64_t{1} << failures) - 1;
             if (block.cyclic) {
-                backoff = std::min(2 * backoff + 1, kLongestCycleBackoff);
+                // Between cyclic blocks, runs through the fall speed's range
+                // take a cycle for the price of a few dozen of its frames.
+                const std::int64_t longest =
+                    cycle.mapped ? std::max<std::int64_t>(kLongestCycleBackoff, period / 16)
+                                 : kLongestCycleBackoff;
+                backoff = static_cast<int>(std::min<std::int64_t>(2 * backoff + 1, longest));
                 linearVisits = backoff;
             }
         }

@@ -7,7 +7,9 @@
 // quantity shifted by a constant, they are skipped at once (see
 // flight_fast_forward.cpp for why each skip is exact). A block after which
 // the state is what it was before it repeats for ever: the remaining whole
-// blocks change nothing.
+// blocks change nothing. Once the fall speed cycles, runs of frames on which
+// it matters only through its range are crossed at once between blocks
+// (fall_range_run.h).
 #ifndef QUORVANE_FLIGHT_FAST_FORWARD_H
 #define QUORVANE_FLIGHT_FAST_FORWARD_H
 

@@ -248,6 +248,31 @@ TEST(FlightFastForward, MatchesSteppingWhenTheFallSpeedCycles) {
     }
 }
 
+// Fall speeds that cycle slowly, over the frames a Combo Delay allows: v
+// falls until it stalls at 2^25 after some 2^24 frames, and y then creeps by
+// the cycle's steps until it stalls too, at 2^50 in the Air and 2^49 rising;
+// cycles from a thousand frames to ten million.
+TEST(FlightFastForward, MatchesSteppingOverSlowFallSpeedCycles) {
+    const std::int64_t n = LongFlights() ? 2147483646 : 45000001;
+    const float gs[] = {1e-4f, 1e-7f, 0.001f, 1e-6f};
+    const std::size_t count = ShortFlights() ? 2 : std::size(gs);
+    std::vector<float> directions = {0.70710677f};
+    std::vector<float> ms = {-1.0f};
+    if (LongFlights()) {
+        directions.insert(directions.end(), {0.5f, 0.17364818f, 0.017452406f});
+        ms.insert(ms.end(), {-44.0f, -1000.0f, -0.3f});
+    }
+    for (float direction : directions) {
+        const Axis a = AxisOf(98.760002f, direction);
+        for (float m : ms) {
+            for (std::size_t i = 0; i < count; ++i) {
+                ExpectSame({Loop::AirForFrames, a.v, a.c, gs[i], m, Limit(n)}, false);
+                ExpectSame({Loop::Rising, a.v, a.c, gs[i], m, Limit(n)}, false);
+            }
+        }
+    }
+}
+
 // A speed held at half a spacing of the distance's binade (2^25 where y
 // passes 2^49), with a fall speed that cycles or settles: the double sums
 // then land next to the tie between two steps, or on it, and whether a step
@@ -343,6 +368,37 @@ TEST(FlightFastForward, MatchesSteppingOnRandomFloats) {
             ExpectSame({Loop::Rising, v, c, g, m, kNoLimit}, observe, 1 << 16);
             ExpectSame({Loop::AirUntilSlow, v, c, g, m, kNoLimit}, observe, 1 << 16);
             ExpectSame({Loop::Horizontal, v, c, 0, 0, kNoLimit}, observe, 1 << 16);
+        }
+    }
+}
+
+// Random flights whose fall speed cycles: m below 0 and g a random fraction
+// of |m| above it, speeds and decelerations of many magnitudes, either sign.
+TEST(FlightFastForward, MatchesSteppingOnRandomCyclingFallSpeeds) {
+    std::mt19937_64 random(20261222);
+    const int count = LongFlights() ? 20000 : ShortFlights() ? 60 : 400;
+    auto magnitude = [&](int low, int high) {
+        std::uniform_real_distribution<float> mantissa(1.0f, 2.0f);
+        std::uniform_int_distribution<int> exponent(low, high);
+        return std::ldexp(mantissa(random), exponent(random));
+    };
+    auto signed_ = [&](float x, int negativeOneIn) {
+        return random() % negativeOneIn == 0 ? -x : x;
+    };
+    for (int i = 0; i < count; ++i) {
+        const float m = -magnitude(-12, 12);
+        const float g = -m / magnitude(1, 16);
+        const float v = signed_(magnitude(-8, 26), 2);
+        const float c = signed_(magnitude(-24, 3), 5);
+        const bool observe = i % 16 == 0;
+        const int longest = LongFlights() ? 24 : observe ? 16 : 22;
+        const std::int64_t n = std::int64_t{1} << (10 + random() % (longest - 9));
+        const FrameBudget budget = Limit(n + static_cast<std::int64_t>(random() % 5));
+        ExpectSame({Loop::AirForFrames, v, c, g, m, budget}, observe);
+        ExpectSame({Loop::Rising, v, c, g, m, budget}, observe);
+        if (i % 4 == 0) {
+            ExpectSame({Loop::Rising, v, c, g, m, kNoLimit}, observe, 1 << 16);
+            ExpectSame({Loop::AirUntilSlow, v, c, g, m, kNoLimit}, observe, 1 << 16);
         }
     }
 }
