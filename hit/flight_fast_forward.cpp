@@ -1,5 +1,6 @@
 #include "flight_fast_forward.h"
 
+#include "cycle_sums.h"
 #include "distance_window.h"
 #include "fall_range_run.h"
 #include "fall_speed_cycle.h"
@@ -646,12 +647,14 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
     cycle.period = 0;
     cycle.mapped = false;
     RangeRunTries tries{kPlainRangeRunMisses + 1, 0};
-    std::int64_t period = -1; // of f from m; 0 when too long to skip
-    std::int64_t cycles = 1;  // per cyclic block
-    int backoff = 0;          // cyclic blocks that failed in a row, capped
-    int linearVisits = 0;     // visits to m that take two-frame blocks instead
-    int failures = 0;         // blocks in a row that skipped nothing, capped
-    std::int64_t plain = 0;   // frames to step before the next block
+    int sumsMisses = 0;        // visits to m in a row that summed no cycles, capped
+    std::int64_t sumsNext = 0; // frames done before cycles are summed again
+    std::int64_t period = -1;  // of f from m; 0 when too long to skip
+    std::int64_t cycles = 1;   // per cyclic block
+    int backoff = 0;           // cyclic blocks that failed in a row, capped
+    int linearVisits = 0;      // visits to m that take two-frame blocks instead
+    int failures = 0;          // blocks in a row that skipped nothing, capped
+    std::int64_t plain = 0;    // frames to step before the next block
     while (flight.done < loop.frames && Continues<R>(s, loop)) {
         const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
         if (atMax && period < 0) {
@@ -669,6 +672,18 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
                 continue;
             }
             watch = {true, true, s, flight.done};
+        }
+        if (kFalls<R> && cycleStart && cycle.mapped && observer == nullptr &&
+            flight.done >= sumsNext) {
+            const CycleSkip skip = SkipWholeCycles<R>(loop, s, cycle, loop.frames - flight.done);
+            if (skip.cycles > 0) {
+                s = skip.end;
+                flight.done += skip.cycles * cycle.period;
+                sumsMisses = 0;
+                continue;
+            }
+            sumsMisses = std::min(sumsMisses + 1, kMostRangeRunMisses);
+            sumsNext = flight.done + ((std::int64_t{1} << sumsMisses) - 1) * cycle.period;
         }
         const bool cyclicBlock = cycleStart && period >= 2 && linearVisits == 0;
         if (cycleStart && !cyclicBlock && linearVisits > 0) {
