@@ -13,9 +13,9 @@
 // Q = d / mu, a = P s / mu.
 //
 // Cycles are taken while v moves by less than one of y's spacings over them,
-// so each phase's step changes at most once, at a cycle found by a division;
-// a tie at either rounding is found by its congruence, and the skip ends
-// before it. The frames' steps all have one sign, or none is taken for
+// so each phase's step changes at most once, at a cycle found by a division,
+// and so does the remainder that tells a tie (see FirstTie): the skip ends
+// before the first. The frames' steps all have one sign, or none is taken for
 // granted, to bound y between the ends.
 #ifndef QUORVANE_CYCLE_SUMS_H
 #define QUORVANE_CYCLE_SUMS_H
@@ -51,49 +51,21 @@ inline Wide ModShift(Wide x, int shift) {
     return x - (FloorShift(x, shift) << shift);
 }
 
+// ceil(n / d) for 0 < n, d < 2^61. Below 2^50 a double's quotient is
+// within one of it, and the integer products (below 2^62) put it right: an
+// integer division, done for every phase, costs several times as much.
 inline std::int64_t CeilDivide(std::int64_t n, std::int64_t d) {
-    return n / d + (n % d != 0 && (n > 0) == (d > 0) ? 1 : 0);
-}
-
-// Solves c + j a = 0 mod 2^q for the least j >= 0, for one a and many c.
-struct MultipleFinder {
-    int q;
-    int shared;            // a = 2^shared times an odd number, mod 2^q; q when a = 0 mod 2^q
-    std::uint64_t inverse; // of that odd number, mod 2^64
-};
-
-inline MultipleFinder MultipleFinderFor(std::int64_t a, int q) {
-    MultipleFinder finder{q, 0, 0};
-    const auto odd = static_cast<std::uint64_t>(a);
-    while (finder.shared < q && ((odd >> finder.shared) & 1) == 0) {
-        ++finder.shared;
+    if ((n >> 50) >= d) {
+        return n / d + (n % d != 0 ? 1 : 0);
     }
-    if (finder.shared < q) {
-        // Newton's iteration doubles the bits of an inverse; an odd number is
-        // its own inverse mod 8.
-        const std::uint64_t x = odd >> finder.shared;
-        finder.inverse = x;
-        for (int i = 0; i < 5; ++i) {
-            finder.inverse *= 2 - x * finder.inverse;
-        }
+    auto q = static_cast<std::int64_t>(static_cast<double>(n) / static_cast<double>(d));
+    while (q * d < n) {
+        ++q;
     }
-    return finder;
-}
-
-// The least j >= 0 with c + j a = 0 mod 2^q, or `none` when there is none
-// below it.
-inline std::int64_t FirstMultiple(const MultipleFinder& finder, Wide c, std::int64_t none) {
-    const std::uint64_t mask = (std::uint64_t{1} << finder.q) - 1;
-    const std::uint64_t target = static_cast<std::uint64_t>(-c) & mask;
-    if (finder.shared == finder.q) {
-        return target == 0 ? 0 : none;
+    while (q > 0 && (q - 1) * d >= n) {
+        --q;
     }
-    if ((target & ((std::uint64_t{1} << finder.shared) - 1)) != 0) {
-        return none;
-    }
-    const std::uint64_t residues = (std::uint64_t{1} << (finder.q - finder.shared)) - 1;
-    const std::uint64_t j = ((target >> finder.shared) * finder.inverse) & residues;
-    return j < static_cast<std::uint64_t>(none) ? static_cast<std::int64_t>(j) : none;
+    return q;
 }
 
 // One phase's line: c + j a over the cycles j, in units of mu.
@@ -104,30 +76,32 @@ struct PhaseLine {
     int mBits; // M = 2^mBits
 };
 
-// The first cycle below `cycles` at which the phase meets a tie, or `cycles`.
-inline std::int64_t FirstTie(const PhaseLine& p, const MultipleFinder& finder,
-                             std::int64_t cycles) {
+// The first cycle below `cycles` at which the phase's step may turn on a tie,
+// or `cycles`. The outer rounding meets a tie where RN(X) = 2^28 mod 2^29,
+// which RN(X) = floor(X + 1/2) is where (c + j a) mod M lies below Q; a tie
+// of the inner rounding (X + 1/2 whole), which may round down by one
+// instead, can only move the step or land on an outer tie where the
+// remainder is 0 or Q. So the remainders 0 to Q, both included, are left to
+// plain frames, and every other frame steps by floor((c + j a) / M).
+inline std::int64_t FirstTie(const PhaseLine& p, std::int64_t cycles) {
     const std::int64_t q = std::int64_t{1} << p.qBits;
     const std::int64_t m = std::int64_t{1} << p.mBits;
-    // A tie of the outer rounding: (c + j a) mod M below Q.
     const auto r = static_cast<std::int64_t>(ModShift(p.c, p.mBits));
-    std::int64_t first = r < q ? 0 : cycles;
-    if (first == 0) {
+    if (r <= q) {
         return 0;
     }
     if (p.a > 0) {
         const std::int64_t j = CeilDivide(m - r, p.a);
-        if (j < first && r + j * p.a < m + q) {
-            first = j;
+        if (j < cycles && r + j * p.a <= m + q) {
+            return j;
         }
     } else if (p.a < 0) {
-        const std::int64_t j = CeilDivide(r - q + 1, -p.a);
-        if (j < first && r + j * p.a >= 0) {
-            first = j;
+        const std::int64_t j = CeilDivide(r - q, -p.a);
+        if (j < cycles && r + j * p.a >= 0) {
+            return j;
         }
     }
-    // A tie of the inner rounding: c + j a a multiple of Q.
-    return std::min(first, FirstMultiple(finder, p.c, cycles));
+    return cycles;
 }
 
 // The phase's steps at the first cycle and the last, and their sum over
@@ -162,44 +136,56 @@ struct CyclePhases {
     std::int64_t speedStep;
 };
 
-// G_i Q + v's part, for phase `phase` whose frame is `frame` of cycle 0;
-// false when f is too large for y's binade or, subtracted or added after v,
-// lies on a tie of the grid.
-template <FlightRule R>
-bool PhaseLineOf(const CyclePhases& c, float f, std::int64_t frame, PhaseLine& p) {
-    const double scaled =
-        (kSubtractsFallSpeed<R> ? -static_cast<double>(f) : f) * PowerOfTwo(-c.deltaExponent);
-    constexpr double kLargest = 0x1p52;
-    if (!(std::fabs(scaled) < kLargest)) {
-        return false;
+// RN(x / 2^shift) for 0 <= x < 2^24 and shift >= 1, ties to even; `tie`
+// tells whether the quotient ends in exactly one half.
+inline std::int64_t RoundedShift(std::int64_t x, int shift, bool& tie) {
+    constexpr int kBelowAQuarter = 26; // x / 2^26 < 1/4
+    if (shift >= kBelowAQuarter) {
+        tie = false;
+        return 0;
     }
-    const double g = RoundHalfEven(scaled);
-    if (R != FlightRule::AirForFrames && std::fabs(scaled - g) == 0.5) {
-        return false;
-    }
-    const int q = c.deltaExponent - c.muExponent;
-    const Wide offset = static_cast<Wide>(frame + 1 - kSpeedLag<R>) * c.speedStep;
-    // Through a 64-bit integer: |g| < 2^52, and converting a double to 128
-    // bits is a library call.
-    p.c = (static_cast<Wide>(static_cast<std::int64_t>(g)) << q) + c.speed + offset +
-          (Wide{1} << (q - 1)) + (Wide{1} << (q + 28));
-    return true;
+    const std::int64_t whole = x >> shift;
+    const std::int64_t rest = x & ((std::int64_t{1} << shift) - 1);
+    const std::int64_t half = std::int64_t{1} << (shift - 1);
+    tie = rest == half;
+    return whole + (rest > half || (tie && (whole & 1) != 0) ? 1 : 0);
 }
 
-// Calls visit(f, frame) for every phase of the cycle: phase p ends frame
-// p - 1 of a cycle, and m (phase 0) its last frame.
-template <typename Visit>
-bool ForEachPhase(const FallSpeedCycle& cycle, Visit visit) {
+// Calls visit(line) with the line of every phase of the cycle, phase p
+// ending frame p - 1 of a cycle and m (phase 0) its last frame: G_i Q and
+// v's part, in integers. A cycle's fall speeds run on lines of their
+// lattices (fall_speed_cycle.h), so G_i is the coordinate shifted by the
+// gap between f's spacing and d, rounded. False when some f is too large
+// for y's binade or, subtracted or added after v, lies on a tie of the grid.
+template <FlightRule R, typename Visit>
+bool ForEachPhaseLine(const CyclePhases& c, const FallSpeedCycle& cycle, PhaseLine line,
+                      Visit visit) {
+    const int q = line.qBits;
+    const Wide fixed = c.speed + (Wide{1} << (q - 1)) + (Wide{1} << (q + 28));
+    constexpr int kWidestShift = 28; // coordinates below 2^24, G below 2^52
     for (int r = 0; r < cycle.runs; ++r) {
         const FallSpeedRun& run = cycle.run[r];
         const std::int64_t end = r + 1 < cycle.runs ? cycle.run[r + 1].phase : cycle.period;
         const FloatLattice lattice = LatticeOf(run.first);
         const std::int64_t at = lattice.valid ? CoordinateOf(run.first, lattice) : 0;
+        const int shift = lattice.valid ? c.deltaExponent - lattice.exponent : 1;
+        const bool negative = lattice.negative != kSubtractsFallSpeed<R>;
+        if (shift < -kWidestShift) {
+            return false;
+        }
         for (std::int64_t phase = run.phase; phase < end; ++phase) {
-            const std::int64_t n = phase - run.phase;
-            const float f = n == 0 ? run.first : FloatAt(at + n * run.step, lattice);
+            const std::int64_t coordinate = lattice.valid ? at + (phase - run.phase) * run.step : 0;
+            bool tie = false;
+            std::int64_t g =
+                shift <= 0 ? coordinate << -shift : RoundedShift(coordinate, shift, tie);
+            if (tie && R != FlightRule::AirForFrames) {
+                return false;
+            }
+            g = negative ? -g : g;
             const std::int64_t frame = phase == 0 ? cycle.period - 1 : phase - 1;
-            if (!visit(f, frame)) {
+            line.c = (static_cast<Wide>(g) << q) + fixed +
+                     static_cast<Wide>(frame + 1 - kSpeedLag<R>) * c.speedStep;
+            if (!visit(line)) {
                 return false;
             }
         }
@@ -273,20 +259,18 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
         cycles = std::min(cycles, reach / period);
     }
     // First pass: ties, and the least and greatest step.
-    const MultipleFinder finder = MultipleFinderFor(a, qBits);
     std::int64_t least = 0, greatest = 0;
+    std::int64_t firstCycle = 0; // the steps of cycle 0, summed
     bool first = true;
-    const bool phasesOk = ForEachPhase(cycle, [&](float f, std::int64_t frame) {
-        PhaseLine p{0, a, qBits, mBits};
-        if (!PhaseLineOf<R>(c, f, frame, p)) {
-            return false;
-        }
-        cycles = FirstTie(p, finder, cycles);
-        if (cycles < 2) {
+    const PhaseLine line{0, a, qBits, mBits};
+    const bool phasesOk = ForEachPhaseLine<R>(c, cycle, line, [&](const PhaseLine& p) {
+        cycles = FirstTie(p, cycles);
+        if (cycles < kFewestCyclesToSum) {
             return false;
         }
         const std::int64_t k0 = StepAt(p, 0);
         const std::int64_t k1 = StepAt(p, cycles - 1);
+        firstCycle += k0;
         least = first ? std::min(k0, k1) : std::min({least, k0, k1});
         greatest = first ? std::max(k0, k1) : std::max({greatest, k0, k1});
         first = false;
@@ -313,10 +297,25 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     if (roomUp < 0 || roomDown < 0) {
         return none;
     }
-    if (up > 0) {
+    // The steps summed over a number of cycles, in coordinates.
+    auto moved = [&](std::int64_t count) {
+        std::int64_t sum = 0;
+        ForEachPhaseLine<R>(c, cycle, line, [&](const PhaseLine& p) {
+            sum += StepSum(p, count);
+            return true;
+        });
+        return yl.negative ? -sum : sum;
+    };
+    // Where the steps all go one way, y lies between its ends. Each phase's
+    // step changes by one at most over the cycles, so a cycle moves y by at
+    // most P more than the first one did. Else the greatest step bounds how
+    // far y goes a frame.
+    if (down >= 0 || up <= 0) {
+        const std::int64_t room = down >= 0 ? roomUp : roomDown;
+        const std::int64_t perCycleMost = std::abs(firstCycle) + period;
+        cycles = std::min(cycles, room / perCycleMost);
+    } else {
         cycles = std::min(cycles, roomUp / (period * up));
-    }
-    if (down < 0) {
         cycles = std::min(cycles, roomDown / (period * -down));
     }
     if (cycles < 2) {
@@ -327,18 +326,10 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
         !RunsOn<R>(SpeedAfter(lines, cycles * period - 1), loop, cycle.greatestBits)) {
         return none;
     }
-    // Second pass: the steps summed.
-    std::int64_t moved = 0;
-    ForEachPhase(cycle, [&](float f, std::int64_t frame) {
-        PhaseLine p{0, a, qBits, mBits};
-        PhaseLineOf<R>(c, f, frame, p);
-        moved += StepSum(p, cycles);
-        return true;
-    });
-    const std::int64_t coordinates = yl.negative ? -moved : moved;
+    const std::int64_t total = moved(cycles);
     CycleSkip skip{cycles, s};
     skip.end.v = SpeedAfter(lines, cycles * period);
-    skip.end.y = FloatAt(lines.distance + coordinates, yl);
+    skip.end.y = FloatAt(lines.distance + total, yl);
     return skip;
 }
 

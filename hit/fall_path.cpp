@@ -46,9 +46,8 @@ FallPath MovingPath(float f, float g, float m) {
     return path;
 }
 
-} // namespace
-
-FallPath FallPathFrom(float f, float g, float m, const FallSpeedCycle& cycle) {
+// The path's kind and lines, without the cached next value.
+FallPath AnyPathFrom(float f, float g, float m, const FallSpeedCycle& cycle) {
     FallPath path{};
     const std::int64_t phase = cycle.mapped ? PhaseOf(cycle, f) : -1;
     if (phase >= 0) {
@@ -68,7 +67,18 @@ FallPath FallPathFrom(float f, float g, float m, const FallSpeedCycle& cycle) {
     return MovingPath(f, g, m);
 }
 
+} // namespace
+
+FallPath FallPathFrom(float f, float g, float m, const FallSpeedCycle& cycle) {
+    FallPath path = AnyPathFrom(f, g, m, cycle);
+    path.next = GrowFallSpeed(f, g, m);
+    return path;
+}
+
 float FallAfter(const FallPath& path, std::int64_t frames) {
+    if (frames == 1) {
+        return path.next;
+    }
     switch (path.kind) {
     case FallPathKind::Cycling:
         return FallSpeedAt(*path.cycle, (path.phase + frames) % path.cycle->period);

@@ -23,6 +23,7 @@ struct FallPath {
     std::int64_t step;
     std::int64_t reach; // frames ahead the path is known for
     int way;            // +1 when the values rise, -1 when they fall, 0 held
+    float next;         // the fall speed one frame ahead, asked for most
 };
 
 // The fall speeds after frames first to last ahead.

@@ -358,8 +358,9 @@ FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
         (still && (lines.speedStep != 0 || lines.distanceStep != 0))) {
         return {0, s};
     }
-    // Doubling finds a run that fails; halving the gap then finds the last
-    // that holds.
+    // Doubling finds a run that fails; halving the gap then comes within a
+    // sixteenth of the longest that holds, which is near enough: any run
+    // that holds is exact.
     std::int64_t holds = kShortestFallRangeRun;
     std::int64_t fails = most + 1;
     while (holds < most) {
@@ -370,7 +371,7 @@ FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
         }
         holds = next;
     }
-    while (fails - holds > 1) {
+    while (fails - holds > std::max<std::int64_t>(1, holds / 16)) {
         const std::int64_t mid = holds + (fails - holds) / 2;
         if (FallRangeRunHolds<R>(loop, fall, lines, mid)) {
             holds = mid;

@@ -58,6 +58,7 @@ constexpr int kMostFailures = 8;
 // plainly, more by blocks; the looks then come every 2^kMostRangeRunMisses
 // frames at most.
 constexpr int kPlainRangeRunMisses = 4;
+constexpr int kSumsMissesBeforeBlocks = 3;
 constexpr int kMostRangeRunMisses = 10;
 
 // ---- Reporting frames, merging runs that end with the same speed and distance.
@@ -685,7 +686,18 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
             sumsMisses = std::min(sumsMisses + 1, kMostRangeRunMisses);
             sumsNext = flight.done + ((std::int64_t{1} << sumsMisses) - 1) * cycle.period;
         }
-        const bool cyclicBlock = cycleStart && period >= 2 && linearVisits == 0;
+        // Cycles that can be summed are stepped as a block only once summing
+        // has failed a few times in a row.
+        const bool summable = cycle.mapped && observer == nullptr &&
+                              cycle.period <= kLongestCycleToSum &&
+                              sumsMisses < kSumsMissesBeforeBlocks;
+        // A cycle too long to sum is stepped as a block only once v keeps its
+        // bits: while v moves, runs through the fall speed's range cross a
+        // cycle for less than stepping it.
+        const bool longAndMoving =
+            cycle.mapped && cycle.period > kLongestCycleToSum && !SameBits(s.v - loop.c, s.v);
+        const bool cyclicBlock =
+            cycleStart && period >= 2 && linearVisits == 0 && !summable && !longAndMoving;
         if (cycleStart && !cyclicBlock && linearVisits > 0) {
             --linearVisits;
         }

@@ -1,5 +1,6 @@
-// The integer pieces of summing whole cycles, against counting cycle by
-// cycle: the first tie of a phase's line and the sum of its steps.
+// The integer pieces of summing whole cycles against the two roundings done
+// cycle by cycle: where a phase's line is not taken for a tie, its step is
+// the one y takes, and every tie of y's rounding is taken for one.
 #include "hit/cycle_sums.h"
 
 #include <gtest/gtest.h>
@@ -9,51 +10,82 @@
 
 namespace {
 
-// c + j a for j below `cycles`, stepped one cycle at a time.
-struct Brute {
-    std::int64_t firstTie;
-    std::int64_t sum;
-};
-
-Brute Count(const PhaseLine& p, std::int64_t cycles) {
-    const Wide q = Wide{1} << p.qBits;
-    const Wide m = Wide{1} << p.mBits;
-    Brute b{cycles, 0};
-    for (std::int64_t j = 0; j < cycles; ++j) {
-        const Wide x = p.c + static_cast<Wide>(j) * p.a;
-        const Wide outer = ((x % m) + m) % m;
-        const Wide inner = ((x % q) + q) % q;
-        if (outer < q || inner == 0) {
-            b.firstTie = j;
-            break;
-        }
-        b.sum += static_cast<std::int64_t>(FloorShift(x, p.mBits));
-    }
-    return b;
+Wide FloorDivide(Wide x, Wide d) {
+    const Wide q = x / d;
+    return q * d > x ? q - 1 : q;
 }
 
-TEST(CycleSums, TiesAndSumsMatchCountingCycleByCycle) {
+// What a frame does whose line value is x = (X + 1/2 + 2^28) Q: the inner
+// rounding takes floor(X + 1/2), or on a tie of X possibly the integer below
+// (which one depends on parities outside the line); y's step is the outer
+// rounding of that over 2^29, a tie when it ends in one half.
+struct Frame {
+    bool tie;          // some inner choice leaves y's step to a tie
+    std::int64_t step; // the step when there is none
+    bool agree;        // every inner choice gives that step
+};
+
+Frame Rounded(Wide x, int qBits) {
+    const Wide q = Wide{1} << qBits;
+    const Wide twoTo28 = Wide{1} << 28;
+    const Wide twoTo29 = Wide{1} << 29;
+    // X + 1/2 = x / Q - 2^28.
+    const Wide up = FloorDivide(x, q) - twoTo28;
+    const bool innerTie = x % q == 0;
+    Frame frame{false, 0, true};
+    bool first = true;
+    for (const Wide n : {up, up - 1}) {
+        if (n == up - 1 && !innerTie) {
+            break;
+        }
+        const Wide rest = n - FloorDivide(n, twoTo29) * twoTo29;
+        if (rest == twoTo28) {
+            frame.tie = true;
+            continue;
+        }
+        const auto step = static_cast<std::int64_t>(FloorDivide(n + twoTo28, twoTo29));
+        frame.agree = frame.agree && (first || step == frame.step);
+        frame.step = step;
+        first = false;
+    }
+    return frame;
+}
+
+TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
     std::mt19937_64 random(7);
     for (int i = 0; i < 20000; ++i) {
-        // Small widths, where ties are common, and the widths of the flight.
-        const bool wide = i % 2 == 0;
-        const int qBits = 1 + static_cast<int>(random() % (wide ? 30 : 12));
-        const int mBits = qBits + (wide ? 29 : 1 + static_cast<int>(random() % 10));
+        const int qBits = 1 + static_cast<int>(random() % 4);
+        const int mBits = qBits + 29;
         const std::int64_t m = std::int64_t{1} << mBits;
-        // Cycles over which the line moves by less than M, as the skip takes.
-        const std::int64_t cycles = 1 + static_cast<std::int64_t>(random() % 200);
+        const std::int64_t q = std::int64_t{1} << qBits;
+        // Cycles over which the line moves by less than M, as a skip takes;
+        // the line starts near a tie often enough to meet some.
+        const std::int64_t cycles = 1 + static_cast<std::int64_t>(random() % 300);
         const std::int64_t reach = (m - 1) / cycles;
-        const std::int64_t a = static_cast<std::int64_t>(random() % (2 * reach + 1)) - reach;
-        const Wide c =
-            wide ? (static_cast<Wide>(static_cast<std::int64_t>(random())) << 20) +
-                       static_cast<std::int64_t>(random() % m)
-                 : static_cast<Wide>(static_cast<std::int64_t>(random() >> 20)) - (Wide{1} << 43);
+        const std::int64_t small = 1 + static_cast<std::int64_t>(random() % (4 * q));
+        const std::int64_t bound = i % 3 == 0 ? reach : std::min(reach, small);
+        const std::int64_t a = static_cast<std::int64_t>(random() % (2 * bound + 1)) - bound;
+        const Wide base = static_cast<Wide>(static_cast<std::int64_t>(random() >> 24)) << mBits;
+        const std::int64_t near = static_cast<std::int64_t>(random() % (8 * q)) - 4 * q;
+        const Wide c = base + (i % 2 == 0 ? near : static_cast<std::int64_t>(random() % m));
         const PhaseLine p{c, a, qBits, mBits};
-        const Brute b = Count(p, cycles);
-        const std::int64_t tie = FirstTie(p, MultipleFinderFor(a, qBits), cycles);
-        ASSERT_EQ(tie, b.firstTie)
-            << "c " << static_cast<long long>(c) << " a " << a << " q " << qBits << " m " << mBits;
-        ASSERT_EQ(StepSum(p, tie), b.sum) << "c " << static_cast<long long>(c) << " a " << a;
+        const std::int64_t tie = FirstTie(p, cycles);
+        std::int64_t sum = 0;
+        for (std::int64_t j = 0; j < cycles; ++j) {
+            const Frame frame = Rounded(c + static_cast<Wide>(j) * a, qBits);
+            if (j < tie) {
+                ASSERT_FALSE(frame.tie) << "cycle " << j << " of " << tie;
+                ASSERT_TRUE(frame.agree);
+                ASSERT_EQ(frame.step, StepAt(p, j));
+                sum += frame.step;
+            } else if (j == tie) {
+                // The first cycle left out is one where a tie may come.
+                const auto rest =
+                    static_cast<std::int64_t>(ModShift(c + static_cast<Wide>(j) * a, mBits));
+                ASSERT_LE(rest, q);
+            }
+        }
+        ASSERT_EQ(StepSum(p, tie), sum);
     }
 }
 
