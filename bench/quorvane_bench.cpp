@@ -73,9 +73,10 @@ void SlowAirSettling(benchmark::State& state) {
 BENCHMARK(SlowAirSettling)->Unit(benchmark::kMillisecond);
 
 // Air spike with a fall speed that cycles: m below 0 and g above it make f
-// climb from m over 0 and be held at m again, every 1001, 10001 or 100001
+// climb from m over 0 and be held at m again, every 1001, 10000 or 99902
 // frames, while v falls; the cycles and the falling v shift the distance's
-// rounding at every frame of a cycle.
+// rounding at every frame of a cycle. Runs on which f matters only through
+// its range, and sums over whole cycles, cross them.
 void SlowAirCycling(benchmark::State& state, const char* g) {
     Pass(state,
          {HIT_OF_THE_EXAMPLES,
@@ -86,8 +87,8 @@ void SlowAirCycling(benchmark::State& state, const char* g) {
          {IDC_SPIKE_AIR});
 }
 BENCHMARK_CAPTURE(SlowAirCycling, period_1001, "0.001")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlowAirCycling, period_10001, "0.0001")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlowAirCycling, period_100001, "0.00001")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirCycling, period_10000, "0.0001")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirCycling, period_99902, "0.00001")->Unit(benchmark::kMillisecond);
 
 // Rising flight with a negative fall acceleration: f falls below 0, and v,
 // once negative, stays "above" it by bit pattern (larger magnitude), so the
@@ -127,6 +128,36 @@ void SlowAirTinyAngle(benchmark::State& state) {
          {IDC_SPIKE_AIR});
 }
 BENCHMARK(SlowAirTinyAngle)->Unit(benchmark::kMillisecond);
+
+// The slowest found: a tiny or small angle with a fall speed that cycles,
+// its range wide against y's spacing. v drifts by a few hundred-millionths a
+// frame for some 2^25 frames while f sweeps its range every cycle: each
+// phase of the cycle steps y differently, and the steps shift as v drifts.
+// Cycles of up to 16384 frames are summed phase by phase, a few dozen at a
+// time while y is small; longer ones are crossed a run at a time.
+void SlowAirTinyAngleCycling(benchmark::State& state, const char* damage, const char* angle,
+                             const char* g, const char* m) {
+    Pass(state,
+         {HIT_OF_THE_EXAMPLES,
+          {IDC_DAMAGE, damage},
+          {IDC_ANGLE, angle},
+          {IDC_FALL_ACCELERATION, g},
+          {IDC_MAX_FALL_SPEED, m},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {IDC_SPIKE_AIR});
+}
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_10000, "12", "-0.000001", "0.0001", "-1")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_8000, "12", "-0.000001", "0.0003", "-2.4")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_24002, "12", "-0.000001", "0.0001", "-2.4")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_4401, "12", "-0.01", "0.01", "-44")
+    ->Unit(benchmark::kMillisecond);
+// Damage 30000 reaches the knockback's cap of 2500.
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_10000_knockback_2500, "30000", "-0.000001",
+                  "0.0001", "-1")
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {
