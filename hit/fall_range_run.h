@@ -1,11 +1,10 @@
-// Runs of frames on which a cycling fall speed matters only through its
-// range.
+// Runs of frames on which the fall speed matters only through its range.
 //
-// Once f cycles, the fall speeds of a stretch of frames lie between the
-// first and the last of them (f only grows, or only shrinks, between visits
-// to m), or anywhere in the cycle's range when the stretch passes m. Over
-// such a stretch v moves a fixed number of its own spacings a frame, or
-// keeps its bits, and the distance y is settled in one of two ways:
+// The fall speeds of a stretch of frames lie between the first and the last
+// of them (fall_path.h: f only grows, or only shrinks, between visits to m),
+// or anywhere in the cycle's range when the stretch passes m. Over such a
+// stretch v moves a fixed number of its own spacings a frame, or keeps its
+// bits, and the distance y is settled in one of two ways:
 //
 // Windows: every frame adds to y a value between v + low and v + high of the
 // fall speeds (between v - high and v - low in the rising loops). Where all
@@ -25,6 +24,8 @@
 // from an even y every frame then steps by the even one of the two steps
 // beside D.
 //
+// At the edge of its binade (a power of two) y is held by the same checks
+// with a window that reaches half a spacing outwards and a quarter inwards.
 // The other conditions (v and y inside their lattices' interiors, v above
 // its bars) are linear in the frame, so they too hold on every frame of a
 // stretch when they hold at its ends.

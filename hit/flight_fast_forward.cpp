@@ -55,11 +55,13 @@ constexpr int kLongestCycleBackoff = 64;
 constexpr int kMostFailures = 8;
 // Looks for a run through the fall speed's range that find none: up to
 // kPlainRangeRunMisses of them in a row are followed by frames stepped
-// plainly, more by blocks; the looks then come every 2^kMostRangeRunMisses
-// frames at most.
+// plainly, more by blocks. Looks for whole cycles to sum that find none:
+// after kSumsMissesBeforeBlocks of them in a row cycles are stepped as
+// blocks again. Either look then comes every 2^kMostMisses frames, or
+// cycles, at most.
 constexpr int kPlainRangeRunMisses = 4;
 constexpr int kSumsMissesBeforeBlocks = 3;
-constexpr int kMostRangeRunMisses = 10;
+constexpr int kMostMisses = 10;
 
 // ---- Reporting frames, merging runs that end with the same speed and distance.
 
@@ -601,19 +603,36 @@ void StepOne(Flight& flight, CycleWatch& watch) {
     watch.steady = watch.steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
 }
 
-// When to look for a run through the fall speed's range: after a run, at
-// once and then after fewer and fewer frames stepped plainly, since the
-// frames that ended it are often the only ones a run cannot cross; where no
-// run is found for long, less and less often, between blocks.
-struct RangeRunTries {
-    int misses;
+// When to look for a run through the fall speed's range, or for whole
+// cycles to sum: after a find, at once; after looks that find nothing, less
+// and less often. Between looks for runs the frames are stepped plainly at
+// first, since the frames that ended a run are often the only ones a run
+// cannot cross, then by blocks.
+struct Tries {
+    int misses;        // looks in a row that found nothing, capped
     std::int64_t next; // frames done before the next look
 };
+
+// Sums whole cycles from a visit to m. False when none can be.
+template <FlightRule R>
+bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums) {
+    const CycleSkip skip =
+        SkipWholeCycles<R>(flight.loop, flight.s, cycle, flight.loop.frames - flight.done);
+    if (skip.cycles == 0) {
+        sums.misses = std::min(sums.misses + 1, kMostMisses);
+        sums.next = flight.done + ((std::int64_t{1} << sums.misses) - 1) * cycle.period;
+        return false;
+    }
+    flight.s = skip.end;
+    flight.done += skip.cycles * cycle.period;
+    sums.misses = 0;
+    return true;
+}
 
 // Looks for a run through the fall speed's range and takes it. False when
 // there is none here.
 template <FlightRule R>
-bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, RangeRunTries& tries,
+bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
                       CycleWatch& watch) {
     const std::int64_t left = flight.loop.frames - flight.done;
     // An endless loop ends when its state at m repeats, which only a visit
@@ -622,7 +641,7 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, RangeRunTries
         FallRangeRunFrom<R>(flight.loop, flight.s, cycle, left, flight.reports.observer != nullptr,
                             flight.loop.endless);
     if (run.frames == 0) {
-        tries.misses = std::min(tries.misses + 1, kMostRangeRunMisses);
+        tries.misses = std::min(tries.misses + 1, kMostMisses);
         tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
         return false;
     }
@@ -647,15 +666,14 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
-    RangeRunTries tries{kPlainRangeRunMisses + 1, 0};
-    int sumsMisses = 0;        // visits to m in a row that summed no cycles, capped
-    std::int64_t sumsNext = 0; // frames done before cycles are summed again
-    std::int64_t period = -1;  // of f from m; 0 when too long to skip
-    std::int64_t cycles = 1;   // per cyclic block
-    int backoff = 0;           // cyclic blocks that failed in a row, capped
-    int linearVisits = 0;      // visits to m that take two-frame blocks instead
-    int failures = 0;          // blocks in a row that skipped nothing, capped
-    std::int64_t plain = 0;    // frames to step before the next block
+    Tries tries{kPlainRangeRunMisses + 1, 0};
+    Tries sums{0, 0};
+    std::int64_t period = -1; // of f from m; 0 when too long to skip
+    std::int64_t cycles = 1;  // per cyclic block
+    int backoff = 0;          // cyclic blocks that failed in a row, capped
+    int linearVisits = 0;     // visits to m that take two-frame blocks instead
+    int failures = 0;         // blocks in a row that skipped nothing, capped
+    std::int64_t plain = 0;   // frames to step before the next block
     while (flight.done < loop.frames && Continues<R>(s, loop)) {
         const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
         if (atMax && period < 0) {
@@ -675,22 +693,14 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
             watch = {true, true, s, flight.done};
         }
         if (kFalls<R> && cycleStart && cycle.mapped && observer == nullptr &&
-            flight.done >= sumsNext) {
-            const CycleSkip skip = SkipWholeCycles<R>(loop, s, cycle, loop.frames - flight.done);
-            if (skip.cycles > 0) {
-                s = skip.end;
-                flight.done += skip.cycles * cycle.period;
-                sumsMisses = 0;
-                continue;
-            }
-            sumsMisses = std::min(sumsMisses + 1, kMostRangeRunMisses);
-            sumsNext = flight.done + ((std::int64_t{1} << sumsMisses) - 1) * cycle.period;
+            flight.done >= sums.next && TakeWholeCycles<R>(flight, cycle, sums)) {
+            continue;
         }
         // Cycles that can be summed are stepped as a block only once summing
         // has failed a few times in a row.
         const bool summable = cycle.mapped && observer == nullptr &&
                               cycle.period <= kLongestCycleToSum &&
-                              sumsMisses < kSumsMissesBeforeBlocks;
+                              sums.misses < kSumsMissesBeforeBlocks;
         // A cycle too long to sum is stepped as a block only once v keeps its
         // bits: while v moves, runs through the fall speed's range cross a
         // cycle for less than stepping it.
