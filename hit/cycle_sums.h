@@ -232,6 +232,9 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
         }
         c.speed = InUnits(s.v, c.muExponent);
         const Wide step = static_cast<Wide>(lines.speedStep) << (speedExponent - c.muExponent);
+        if (step >= (Wide{1} << (c.deltaExponent - c.muExponent + 29))) {
+            return none; // v moves by a spacing of y or more a frame
+        }
         c.speedStep = static_cast<std::int64_t>(lines.speedLattice.negative ? -step : step);
     }
     const int qBits = c.deltaExponent - c.muExponent;
@@ -258,7 +261,27 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
                                        : (lines.speed - vl.lowest) / -lines.speedStep;
         cycles = std::min(cycles, reach / period);
     }
-    // First pass: ties, and the least and greatest step.
+    // y's binade: every frame's sums two spacings clear of its ends. The
+    // addends are at most the greatest f and the greater of v's ends.
+    const double u = SpacingOf(yl);
+    const double fallMost = std::max(std::fabs(cycle.least), std::fabs(cycle.greatest));
+    const float speedEnd = SpeedAfter(lines, cycles * period);
+    const double spread = fallMost + std::max(std::fabs(static_cast<double>(s.v)),
+                                              std::fabs(static_cast<double>(speedEnd)));
+    constexpr double kWidestSpread = 0x1p22; // in spacings: half the binade
+    if (!(spread / u < kWidestSpread)) {
+        return none;
+    }
+    const auto margin = static_cast<std::int64_t>(std::ceil(spread / u)) + 2;
+    const std::int64_t low = (std::int64_t{1} << 23) + margin;
+    const std::int64_t high = (std::int64_t{1} << 24) - margin;
+    const std::int64_t roomUp = high - lines.distance;
+    const std::int64_t roomDown = lines.distance - low;
+    if (roomUp < 0 || roomDown < 0) {
+        return none;
+    }
+    // First pass: ties, and the least and greatest step, each at most the
+    // spread in spacings and one more.
     std::int64_t least = 0, greatest = 0;
     std::int64_t firstCycle = 0; // the steps of cycle 0, summed
     bool first = true;
@@ -279,24 +302,9 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     if (!phasesOk) {
         return none;
     }
-    // y's binade: every frame's sums two spacings clear of its ends, y moving
-    // by at most the greatest step a frame, one way when the steps agree.
-    const double u = SpacingOf(yl);
-    const double fallMost = std::max(std::fabs(cycle.least), std::fabs(cycle.greatest));
-    const float speedEnd = SpeedAfter(lines, cycles * period);
-    const double spread = fallMost + std::max(std::fabs(static_cast<double>(s.v)),
-                                              std::fabs(static_cast<double>(speedEnd)));
-    const auto margin = static_cast<std::int64_t>(std::ceil(spread / u)) + 2;
-    const std::int64_t low = (std::int64_t{1} << 23) + margin;
-    const std::int64_t high = (std::int64_t{1} << 24) - margin;
     // Steps in coordinates: a negative lattice counts magnitudes.
     const std::int64_t up = yl.negative ? -least : greatest;
     const std::int64_t down = yl.negative ? -greatest : least;
-    const std::int64_t roomUp = high - lines.distance;
-    const std::int64_t roomDown = lines.distance - low;
-    if (roomUp < 0 || roomDown < 0) {
-        return none;
-    }
     // The steps summed over a number of cycles, in coordinates.
     auto moved = [&](std::int64_t count) {
         std::int64_t sum = 0;
