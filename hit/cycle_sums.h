@@ -14,7 +14,7 @@
 //
 // Cycles are taken while v moves by less than one of y's spacings over them,
 // so each phase's step changes at most once, at a cycle found by a division,
-// and so does the remainder that tells a tie (see FirstTie): the skip ends
+// and so does the remainder that tells a tie (see ChangeOf): the skip ends
 // before the first. The frames' steps all have one sign, or none is taken for
 // granted, to bound y between the ends.
 #ifndef QUORVANE_CYCLE_SUMS_H
@@ -30,11 +30,13 @@
 #include <cmath>
 #include <cstdint>
 
-// Summing costs a few operations per phase and cycle skipped... per phase
-// of one cycle, whatever the number of cycles: too few cycles, or too many
-// phases, are not worth it.
+// Summing costs a few dozen operations per phase of one cycle, whatever the
+// number of cycles; crossing a cycle a run at a time costs some thousands
+// per run. Too few cycles, or too many phases, are not worth summing: at
+// least four cycles, and one for every 1024 phases.
 inline constexpr std::int64_t kLongestCycleToSum = 16384;
 inline constexpr std::int64_t kFewestCyclesToSum = 4;
+inline constexpr std::int64_t kPhasesPerCycleSummed = 1024;
 
 struct CycleSkip {
     std::int64_t cycles; // 0 when none is skipped
@@ -52,20 +54,16 @@ inline Wide ModShift(Wide x, int shift) {
 }
 
 // ceil(n / d) for 0 < n, d < 2^61. Below 2^50 a double's quotient is
-// within one of it, and the integer products (below 2^62) put it right: an
-// integer division, done for every phase, costs several times as much.
+// within 3/8 of it, so the truncated quotient q leaves a remainder
+// n - q d between -d and 2 d, which puts it right: an integer division, done
+// for every phase, costs several times as much.
 inline std::int64_t CeilDivide(std::int64_t n, std::int64_t d) {
     if ((n >> 50) >= d) {
         return n / d + (n % d != 0 ? 1 : 0);
     }
-    auto q = static_cast<std::int64_t>(static_cast<double>(n) / static_cast<double>(d));
-    while (q * d < n) {
-        ++q;
-    }
-    while (q > 0 && (q - 1) * d >= n) {
-        --q;
-    }
-    return q;
+    const auto q = static_cast<std::int64_t>(static_cast<double>(n) / static_cast<double>(d));
+    const std::int64_t r = n - q * d;
+    return q + (r > 0 ? 1 : 0) + (r > d ? 1 : 0);
 }
 
 // One phase's line: c + j a over the cycles j, in units of mu.
@@ -76,51 +74,45 @@ struct PhaseLine {
     int mBits; // M = 2^mBits
 };
 
-// The first cycle below `cycles` at which the phase's step may turn on a tie,
-// or `cycles`. The outer rounding meets a tie where RN(X) = 2^28 mod 2^29,
-// which RN(X) = floor(X + 1/2) is where (c + j a) mod M lies below Q; a tie
-// of the inner rounding (X + 1/2 whole), which may round down by one
-// instead, can only move the step or land on an outer tie where the
-// remainder is 0 or Q. So the remainders 0 to Q, both included, are left to
-// plain frames, and every other frame steps by floor((c + j a) / M).
-inline std::int64_t FirstTie(const PhaseLine& p, std::int64_t cycles) {
+// Where the phase's step changes below `cycles`, over which its line moves by
+// less than M: at the first cycle whose remainder (c + j a) mod M has passed
+// an end of [0, M), by one in a's direction, and only there. The outer
+// rounding meets a tie where RN(X) = 2^28 mod 2^29, which RN(X) =
+// floor(X + 1/2) is where the remainder lies below Q; a tie of the inner
+// rounding (X + 1/2 whole), which may round down by one instead, can only
+// move the step or land on an outer tie where the remainder is 0 or Q. So
+// the remainders 0 to Q, both included, are left to plain frames, and every
+// other frame steps by floor((c + j a) / M). A falling remainder meets them
+// just before it passes 0, so one division finds the change and the tie.
+struct StepChange {
+    std::int64_t at; // the first cycle with the changed step, or `cycles`
+    bool tie;        // a tie may come at `at`, which ends the cycles taken
+};
+
+inline StepChange ChangeOf(const PhaseLine& p, std::int64_t cycles) {
     const std::int64_t q = std::int64_t{1} << p.qBits;
     const std::int64_t m = std::int64_t{1} << p.mBits;
     const auto r = static_cast<std::int64_t>(ModShift(p.c, p.mBits));
     if (r <= q) {
-        return 0;
+        return {0, true};
     }
     if (p.a > 0) {
         const std::int64_t j = CeilDivide(m - r, p.a);
-        if (j < cycles && r + j * p.a <= m + q) {
-            return j;
+        if (j < cycles) {
+            return {j, r + j * p.a <= m + q};
         }
     } else if (p.a < 0) {
         const std::int64_t j = CeilDivide(r - q, -p.a);
-        if (j < cycles && r + j * p.a >= 0) {
-            return j;
+        if (j < cycles) {
+            return {j, r + j * p.a >= 0};
         }
     }
-    return cycles;
+    return {cycles, false};
 }
 
-// The phase's steps at the first cycle and the last, and their sum over
-// the cycles, none of which meets a tie.
+// The phase's step at cycle j.
 inline std::int64_t StepAt(const PhaseLine& p, std::int64_t j) {
     return static_cast<std::int64_t>(FloorShift(p.c + static_cast<Wide>(j) * p.a, p.mBits));
-}
-
-inline std::int64_t StepSum(const PhaseLine& p, std::int64_t cycles) {
-    const std::int64_t m = std::int64_t{1} << p.mBits;
-    const std::int64_t k = StepAt(p, 0);
-    const auto r = static_cast<std::int64_t>(ModShift(p.c, p.mBits));
-    std::int64_t sum = cycles * k;
-    if (p.a > 0) {
-        sum += std::max<std::int64_t>(0, cycles - CeilDivide(m - r, p.a));
-    } else if (p.a < 0) {
-        sum -= std::max<std::int64_t>(0, cycles - CeilDivide(r + 1, -p.a));
-    }
-    return sum;
 }
 
 // v / 2^unitExponent as an integer, exactly, for v a multiple of it.
@@ -251,7 +243,8 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     if (a != 0) {
         cycles = std::min(cycles, static_cast<std::int64_t>((m - 1) / (a > 0 ? a : -a)));
     }
-    if (cycles < kFewestCyclesToSum) {
+    const std::int64_t fewest = std::max(kFewestCyclesToSum, period / kPhasesPerCycleSummed);
+    if (cycles < fewest) {
         return none;
     }
     if (!lines.speedFixed) {
@@ -280,19 +273,31 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     if (roomUp < 0 || roomDown < 0) {
         return none;
     }
-    // First pass: ties, and the least and greatest step, each at most the
-    // spread in spacings and one more.
+    // One pass: ties, the least and greatest step, each at most the spread
+    // in spacings and one more, and the cycles at which steps change. Each
+    // phase's step is taken at cycle 0 and at the last cycle the ties left
+    // so far, never before the last one taken.
     std::int64_t least = 0, greatest = 0;
-    std::int64_t firstCycle = 0; // the steps of cycle 0, summed
+    std::int64_t firstCycle = 0;               // the steps of cycle 0, summed
+    std::int32_t changeAt[kLongestCycleToSum]; // cycles at which steps change
+    std::int64_t changes = 0;
     bool first = true;
     const PhaseLine line{0, a, qBits, mBits};
+    const std::int64_t way = a > 0 ? 1 : -1;
     const bool phasesOk = ForEachPhaseLine<R>(c, cycle, line, [&](const PhaseLine& p) {
-        cycles = FirstTie(p, cycles);
-        if (cycles < kFewestCyclesToSum) {
+        const StepChange change = ChangeOf(p, cycles);
+        if (change.tie) {
+            cycles = change.at;
+        }
+        if (cycles < fewest) {
             return false;
         }
         const std::int64_t k0 = StepAt(p, 0);
-        const std::int64_t k1 = StepAt(p, cycles - 1);
+        std::int64_t k1 = k0;
+        if (change.at < cycles) {
+            k1 += way;
+            changeAt[changes++] = static_cast<std::int32_t>(change.at);
+        }
         firstCycle += k0;
         least = first ? std::min(k0, k1) : std::min({least, k0, k1});
         greatest = first ? std::max(k0, k1) : std::max({greatest, k0, k1});
@@ -302,39 +307,50 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     if (!phasesOk) {
         return none;
     }
-    // Steps in coordinates: a negative lattice counts magnitudes.
-    const std::int64_t up = yl.negative ? -least : greatest;
-    const std::int64_t down = yl.negative ? -greatest : least;
-    // The steps summed over a number of cycles, in coordinates.
-    auto moved = [&](std::int64_t count) {
-        std::int64_t sum = 0;
-        ForEachPhaseLine<R>(c, cycle, line, [&](const PhaseLine& p) {
-            sum += StepSum(p, count);
-            return true;
-        });
-        return yl.negative ? -sum : sum;
-    };
-    // Where the steps all go one way, y lies between its ends. Each phase's
-    // step changes by one at most over the cycles, so a cycle moves y by at
-    // most P more than the first one did. Else the greatest step bounds how
-    // far y goes a frame.
-    if (down >= 0 || up <= 0) {
-        const std::int64_t room = down >= 0 ? roomUp : roomDown;
-        const std::int64_t perCycleMost = std::abs(firstCycle) + period;
-        cycles = std::min(cycles, room / perCycleMost);
-    } else {
-        cycles = std::min(cycles, roomUp / (period * up));
-        cycles = std::min(cycles, roomDown / (period * -down));
-    }
-    if (cycles < 2) {
-        return none;
-    }
-    // The bars, on the speeds every frame starts with: linear in the frame.
+    // The bars, on the speeds every frame starts with: linear in the frame,
+    // so they hold over fewer cycles too.
     if (!RunsOn<R>(s.v, loop, cycle.greatestBits) ||
         !RunsOn<R>(SpeedAfter(lines, cycles * period - 1), loop, cycle.greatestBits)) {
         return none;
     }
-    const std::int64_t total = moved(cycles);
+    // Steps in coordinates: a negative lattice counts magnitudes.
+    const std::int64_t up = yl.negative ? -least : greatest;
+    const std::int64_t down = yl.negative ? -greatest : least;
+    // The steps summed over a number of cycles, in coordinates: each phase
+    // steps as in cycle 0, and by one more in a's direction from its change.
+    auto moved = [&](std::int64_t count) {
+        std::int64_t sum = count * firstCycle;
+        for (std::int64_t i = 0; i < changes; ++i) {
+            sum += way * std::max<std::int64_t>(0, count - changeAt[i]);
+        }
+        return yl.negative ? -sum : sum;
+    };
+    std::int64_t total = 0;
+    if (down >= 0 || up <= 0) {
+        // The steps all go one way, and so does y: only its end needs room.
+        // Every phase's step is a floor of c + j a with one a for all, so a
+        // cycle's net step moves one way with j, and the first k of K cycles
+        // move y by at most k times the greater of the first cycle's net and
+        // the mean of all K.
+        const std::int64_t room = down >= 0 ? roomUp : roomDown;
+        total = moved(cycles);
+        if (std::abs(total) > room) {
+            const std::int64_t most = std::max(cycles * std::abs(firstCycle), std::abs(total));
+            cycles = room * cycles / most;
+            if (cycles < 2) {
+                return none;
+            }
+            total = moved(cycles);
+        }
+    } else {
+        // The greatest step bounds how far y goes a frame.
+        cycles = std::min(cycles, roomUp / (period * up));
+        cycles = std::min(cycles, roomDown / (period * -down));
+        if (cycles < 2) {
+            return none;
+        }
+        total = moved(cycles);
+    }
     CycleSkip skip{cycles, s};
     skip.end.v = SpeedAfter(lines, cycles * period);
     skip.end.y = FloatAt(lines.distance + total, yl);

@@ -1,10 +1,12 @@
 // The integer pieces of summing whole cycles against the two roundings done
 // cycle by cycle: where a phase's line is not taken for a tie, its step is
-// the one y takes, and every tie of y's rounding is taken for one.
+// the one y takes and changes where found, and every tie of y's rounding is
+// taken for one.
 #include "hit/cycle_sums.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 
@@ -69,7 +71,9 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
         const std::int64_t near = static_cast<std::int64_t>(random() % (8 * q)) - 4 * q;
         const Wide c = base + (i % 2 == 0 ? near : static_cast<std::int64_t>(random() % m));
         const PhaseLine p{c, a, qBits, mBits};
-        const std::int64_t tie = FirstTie(p, cycles);
+        const StepChange change = ChangeOf(p, cycles);
+        const std::int64_t tie = change.tie ? change.at : cycles;
+        const std::int64_t way = a > 0 ? 1 : -1;
         std::int64_t sum = 0;
         for (std::int64_t j = 0; j < cycles; ++j) {
             const Frame frame = Rounded(c + static_cast<Wide>(j) * a, qBits);
@@ -77,6 +81,8 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
                 ASSERT_FALSE(frame.tie) << "cycle " << j << " of " << tie;
                 ASSERT_TRUE(frame.agree);
                 ASSERT_EQ(frame.step, StepAt(p, j));
+                // The step changes once, where the change says.
+                ASSERT_EQ(frame.step, StepAt(p, 0) + (j >= change.at ? way : 0));
                 sum += frame.step;
             } else if (j == tie) {
                 // The first cycle left out is one where a tie may come.
@@ -85,7 +91,26 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
                 ASSERT_LE(rest, q);
             }
         }
-        ASSERT_EQ(StepSum(p, tie), sum);
+        // Summed as a skip sums them: as in cycle 0, and one more from the change.
+        ASSERT_EQ(tie * StepAt(p, 0) + way * std::max<std::int64_t>(0, tie - change.at), sum);
+    }
+}
+
+// The rounded-up quotient, against exact division, near the double
+// quotient's limits and at exact multiples.
+TEST(CycleSums, CeilDivideRoundsUp) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 200000; ++i) {
+        const int dBits = 1 + static_cast<int>(random() % 60);
+        const std::int64_t d = 1 + static_cast<std::int64_t>(random() >> (64 - dBits));
+        const int qBits = static_cast<int>(random() % 52);
+        const std::int64_t most = ((std::int64_t{1} << 61) - 3) / d;
+        const auto drawn = static_cast<std::int64_t>(qBits == 0 ? 0 : random() >> (64 - qBits));
+        const std::int64_t q = std::min(most, drawn);
+        const std::int64_t spread = static_cast<std::int64_t>(random() % 5) - 2;
+        const std::int64_t n = std::max<std::int64_t>(1, q * d + spread);
+        const std::int64_t exact = n / d + (n % d != 0 ? 1 : 0);
+        ASSERT_EQ(CeilDivide(n, d), exact) << n << " / " << d;
     }
 }
 
