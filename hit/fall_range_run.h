@@ -50,6 +50,23 @@ struct FallRangeRun {
     FlightState end;
 };
 
+// From cycle to cycle, runs start at the same phases and last about as long:
+// the length of the last run from each phase, remembered in a few slots, is
+// tried first.
+inline constexpr int kFallRangeHints = 64;
+
+struct FallRangeHints {
+    std::int64_t phase[kFallRangeHints];
+    std::int64_t frames[kFallRangeHints]; // 0 when none is known
+};
+
+// Phases often share their low bits; a multiplicative hash spreads them.
+inline int FallRangeHintSlot(std::int64_t phase) {
+    constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
+    constexpr int kSlotBits = 6; // kFallRangeHints slots
+    return static_cast<int>((static_cast<std::uint64_t>(phase) * kGoldenRatio) >> (64 - kSlotBits));
+}
+
 enum class DistanceCheck { Windows, Exact, ExactAtEdge };
 
 // The straight lines a run follows, in lattice coordinates.
@@ -91,6 +108,11 @@ inline float SpeedAfter(const FallRangeLines& lines, std::int64_t frames) {
 inline float DistanceAfter(const FallRangeLines& lines, std::int64_t frames) {
     return FloatAt(lines.distance + frames * lines.distanceStep, lines.distanceLattice);
 }
+
+// Rising flights run while v is above the fall speed by bit pattern.
+template <FlightRule R>
+inline constexpr bool kBarredByFallSpeed =
+    R == FlightRule::Rising || R == FlightRule::RisingUntilUp;
 
 // Whether v lets the next frame run when it starts with a fall speed whose
 // pattern is at most mostBits.
@@ -224,9 +246,9 @@ bool FallRangeRunHolds(const FlightLoop& loop, const FallPath& fall, const FallR
         return false;
     }
     // Frames 2 to n start with the state after frames 1 to n - 1.
-    const FallSpeedSpan bars = SpanOf(fall, 1, n - 1);
+    const std::int32_t mostBits = kBarredByFallSpeed<R> ? SpanOf(fall, 1, n - 1).mostBits : 0;
     for (const std::int64_t frame : {std::int64_t{1}, n - 1}) {
-        if (!RunsOn<R>(SpeedAfter(lines, frame), loop, bars.mostBits)) {
+        if (!RunsOn<R>(SpeedAfter(lines, frame), loop, mostBits)) {
             return false;
         }
     }
@@ -344,11 +366,11 @@ bool SettleDistance(const FlightLoop& loop, const FallPath& fall, FallRangeLines
 
 // The longest run from s of at most `most` frames; `still` asks only for a
 // run on which v and y keep their bits, `shortOfMax` for one that ends
-// before f is next held at m.
+// before f is next held at m. `hints` keeps the run's length for its phase.
 template <FlightRule R>
 FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
                               const FallSpeedCycle& cycle, std::int64_t most, bool still,
-                              bool shortOfMax) {
+                              bool shortOfMax, FallRangeHints& hints) {
     const FallPath fall = FallPathFrom(s.f, loop.g, loop.m, cycle);
     if (shortOfMax && fall.kind == FallPathKind::Cycling) {
         most = std::min(most, cycle.period - 1 - fall.phase);
@@ -364,8 +386,31 @@ FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
     // that holds is exact.
     std::int64_t holds = kShortestFallRangeRun;
     std::int64_t fails = most + 1;
+    // A hint that holds is stretched by a sixteenth first: where it was the
+    // longest run before, that fails and ends the search.
+    const bool cycling = fall.kind == FallPathKind::Cycling;
+    const int slot = cycling ? FallRangeHintSlot(fall.phase) : 0;
+    const std::int64_t hint = cycling && hints.phase[slot] == fall.phase ? hints.frames[slot] : 0;
+    if (hint > holds && hint <= most) {
+        if (FallRangeRunHolds<R>(loop, fall, lines, hint)) {
+            holds = hint;
+            const std::int64_t more = std::min(most, hint + hint / 16);
+            if (more > holds) {
+                if (FallRangeRunHolds<R>(loop, fall, lines, more)) {
+                    holds = more;
+                } else {
+                    fails = more;
+                }
+            }
+        } else {
+            fails = hint;
+        }
+    }
     while (holds < most) {
         const std::int64_t next = holds > most / 2 ? most : 2 * holds;
+        if (next >= fails) {
+            break;
+        }
         if (!FallRangeRunHolds<R>(loop, fall, lines, next)) {
             fails = next;
             break;
@@ -379,6 +424,10 @@ FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
         } else {
             fails = mid;
         }
+    }
+    if (cycling) {
+        hints.phase[slot] = fall.phase;
+        hints.frames[slot] = holds;
     }
     return {holds, {FallAfter(fall, holds), SpeedAfter(lines, holds), DistanceAfter(lines, holds)}};
 }

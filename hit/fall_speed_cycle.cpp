@@ -4,6 +4,7 @@
 #include "float_lattice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -161,12 +162,11 @@ void TraceFallSpeedCycle(float g, float m, FallSpeedCycle& cycle) {
 
 float FallSpeedAt(const FallSpeedCycle& cycle, std::int64_t phase) {
     const FallSpeedRun& run = cycle.run[RunAt(cycle, phase)];
-    const std::int64_t frames = phase - run.phase;
-    if (frames == 0) {
-        return run.first;
-    }
-    const FloatLattice lattice = LatticeOf(run.first);
-    return FloatAt(CoordinateOf(run.first, lattice) + frames * run.step, lattice);
+    // A run keeps to one lattice, whose magnitudes' bits count its
+    // coordinates: the value's bits are the first's moved by its steps.
+    const std::int64_t moved = (phase - run.phase) * run.step;
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(run.first) +
+                                static_cast<std::uint32_t>(moved));
 }
 
 std::int64_t PhaseOf(const FallSpeedCycle& cycle, float f) {

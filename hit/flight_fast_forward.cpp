@@ -315,6 +315,7 @@ struct Flight {
     FlightState s;
     std::int64_t done;
     FrameReports reports;
+    FallRangeHints hints;
 };
 
 std::int64_t FewestRepeatsWorthSkipping(const Block& block) {
@@ -639,7 +640,7 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
     // to m can tell.
     const FallRangeRun run =
         FallRangeRunFrom<R>(flight.loop, flight.s, cycle, left, flight.reports.observer != nullptr,
-                            flight.loop.endless);
+                            flight.loop.endless, flight.hints);
     if (run.frames == 0) {
         tries.misses = std::min(tries.misses + 1, kMostMisses);
         tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
@@ -660,7 +661,7 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
 
 template <FlightRule R>
 FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
-    Flight flight{loop, start, 0, {observer, loop.axis, 0, 0, 0, 0}};
+    Flight flight{loop, start, 0, {observer, loop.axis, 0, 0, 0, 0}, {}};
     FlightState& s = flight.s;
     CycleWatch watch{};
     FallSpeedCycle cycle; // traced the first time f is at m

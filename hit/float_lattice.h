@@ -17,18 +17,62 @@ struct FloatLattice {
     std::int64_t highest; // the halfway points to them share the spacing
 };
 
-FloatLattice LatticeOf(float x);
+// The lattice's parts of a float's bits. Every flight loop's shortcut asks
+// for these on each frame it checks, so they are defined here, inline.
+namespace lattice_bits {
+inline constexpr std::uint32_t kSign = 0x80000000u;
+inline constexpr std::uint32_t kMagnitude = 0x7FFFFFFFu;
+inline constexpr std::uint32_t kExponent = 0x7F800000u;
+inline constexpr std::int64_t kImplicitBit = std::int64_t{1} << 23;
+inline constexpr std::int64_t kBinadeEnd = std::int64_t{1} << 24;
+inline constexpr int kLowestNormalExponent = -126;
+inline constexpr int kFractionBits = 23;
+inline constexpr int kExponentBias = 127;
+} // namespace lattice_bits
+
+inline FloatLattice LatticeOf(float x) {
+    using namespace lattice_bits;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t magnitude = bits & kMagnitude;
+    if (magnitude == 0 || (magnitude & kExponent) == kExponent) {
+        return {};
+    }
+    const int field = static_cast<int>(magnitude >> kFractionBits);
+    // Subnormals (field 0) and the lowest normal binade (field 1) have the
+    // same spacing, and their bits run on without a gap: one lattice.
+    const int binade = field == 0 ? kLowestNormalExponent : field - kExponentBias;
+    const bool subnormalLattice = binade == kLowestNormalExponent;
+    return {
+        .valid = true,
+        .negative = (bits >> 31) != 0,
+        .exponent = binade - kFractionBits,
+        .base = (binade - kLowestNormalExponent) << kFractionBits,
+        .lowest = subnormalLattice ? 1 : kImplicitBit + 1,
+        .highest = kBinadeEnd - 1,
+    };
+}
 
 // |x| in units of the lattice's spacing; x must lie on the lattice.
-std::int64_t CoordinateOf(float x, const FloatLattice& lattice);
+inline std::int64_t CoordinateOf(float x, const FloatLattice& lattice) {
+    const std::uint32_t magnitude = std::bit_cast<std::uint32_t>(x) & lattice_bits::kMagnitude;
+    return static_cast<std::int64_t>(magnitude) - lattice.base;
+}
 
-bool InInterior(std::int64_t coordinate, const FloatLattice& lattice);
+inline bool InInterior(std::int64_t coordinate, const FloatLattice& lattice) {
+    return coordinate >= lattice.lowest && coordinate <= lattice.highest;
+}
 
 // The float at a coordinate of the interior.
-float FloatAt(std::int64_t coordinate, const FloatLattice& lattice);
+inline float FloatAt(std::int64_t coordinate, const FloatLattice& lattice) {
+    const auto magnitude = static_cast<std::uint32_t>(lattice.base + coordinate);
+    return std::bit_cast<float>(magnitude | (lattice.negative ? lattice_bits::kSign : 0u));
+}
 
 // The float's 32-bit pattern read as signed, at a coordinate of the interior.
-std::int64_t SignedBitsAt(std::int64_t coordinate, const FloatLattice& lattice);
+inline std::int64_t SignedBitsAt(std::int64_t coordinate, const FloatLattice& lattice) {
+    const std::int64_t magnitude = lattice.base + coordinate;
+    return lattice.negative ? magnitude - (std::int64_t{1} << 31) : magnitude;
+}
 
 // 2^e as a double built from its bits, for e of a normal double: the flight
 // loops ask for a lattice's spacing on every frame they track, and a library
