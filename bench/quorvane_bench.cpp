@@ -131,10 +131,13 @@ BENCHMARK(SlowAirTinyAngle)->Unit(benchmark::kMillisecond);
 
 // The slowest found: a tiny or small angle with a fall speed that cycles,
 // its range wide against y's spacing. v drifts by a few hundred-millionths a
-// frame for some 2^25 frames while f sweeps its range every cycle: each
-// phase of the cycle steps y differently, and the steps shift as v drifts.
-// Cycles of up to 16384 frames are summed phase by phase, a few dozen at a
-// time while y is small; longer ones are crossed a run at a time.
+// frame or less for some 2^25 frames while f sweeps its range every cycle:
+// each phase of the cycle steps y differently, and the steps shift as v
+// drifts. Cycles of up to 16384 frames are summed phase by phase, as many at
+// a time as v's drift and y's binade allow: a few dozen while v moves a
+// spacing of y every few cycles. Longer cycles, and short ones that cannot
+// be summed for long, are crossed a run at a time, each run first tried at
+// the length it had from the same phase a cycle before.
 void SlowAirTinyAngleCycling(benchmark::State& state, const char* damage, const char* angle,
                              const char* g, const char* m) {
     Pass(state,
@@ -146,17 +149,21 @@ void SlowAirTinyAngleCycling(benchmark::State& state, const char* damage, const 
           {IDC_COMBO_DELAY, "2147483647"}},
          {IDC_SPIKE_AIR});
 }
-BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_10000, "12", "-0.000001", "0.0001", "-1")
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_6667, "12", "-0.00001", "0.0003", "-2")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_8000, "12", "-0.000001", "0.0003", "-2.4")
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_14999, "12", "-0.00001", "0.0002", "-3")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_14288, "12", "-0.00001", "0.00007", "-1")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_24002, "12", "-0.000001", "0.0001", "-2.4")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_66630, "12", "-0.0000001", "0.00003", "-2")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_4401, "12", "-0.01", "0.01", "-44")
     ->Unit(benchmark::kMillisecond);
 // Damage 30000 reaches the knockback's cap of 2500.
-BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_10000_knockback_2500, "30000", "-0.000001",
-                  "0.0001", "-1")
+BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_14999_knockback_2500, "30000", "-0.00001",
+                  "0.0002", "-3")
     ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.

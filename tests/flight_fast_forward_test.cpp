@@ -273,6 +273,30 @@ TEST(FlightFastForward, MatchesSteppingOverSlowFallSpeedCycles) {
     }
 }
 
+// The slowest passes found: tiny and small angles, whose v drifts by a few
+// hundred-millionths a frame or less, with a fall speed cycling every few
+// thousand to some seventy thousand frames over a range wide against y's
+// spacing. Short cycles are summed phase by phase, with y's room bounded by
+// the cycles' own steps; long ones are crossed by runs whose lengths are
+// remembered from the cycle before.
+TEST(FlightFastForward, MatchesSteppingOnTinyAnglesWithCyclingFallSpeeds) {
+    const std::int64_t n = LongFlights() ? 2147483646 : 30000001;
+    // Directions of 1e-7, 1e-5, 1e-4 and 0.01 degrees.
+    const float directions[] = {1.7453292e-9f, 1.7453292e-7f, 1.7453292e-6f, 1.7453292e-4f};
+    const float fallPairs[][2] = {
+        {0.0002f, -3.0f}, {0.00003f, -2.0f}, {0.00007f, -1.0f}, {0.0003f, -2.0f}, {0.003f, -44.0f}};
+    const std::size_t count = ShortFlights() ? 2 : std::size(fallPairs);
+    for (float direction : directions) {
+        const Axis a = AxisOf(98.760002f, direction);
+        for (std::size_t i = 0; i < count; ++i) {
+            const float g = fallPairs[i][0];
+            const float m = fallPairs[i][1];
+            ExpectSame({Loop::AirForFrames, a.v, a.c, g, m, Limit(n)}, false);
+            ExpectSame({Loop::Rising, a.v, a.c, g, m, Limit(n)}, false);
+        }
+    }
+}
+
 // A speed held at half a spacing of the distance's binade (2^25 where y
 // passes 2^49), with a fall speed that cycles or settles: the double sums
 // then land next to the tie between two steps, or on it, and whether a step
