@@ -15,38 +15,112 @@ bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-// A number in the line stands for the text it is written as ("1.50", "-0"),
-// which parsing would lose; so each number token outside a string is quoted
-// before the line is read. The line is known to be valid JSON here, so every
-// such token is a number.
-std::string QuoteNumbers(std::string_view line) {
-    std::string quoted;
-    quoted.reserve(line.size() + 16);
+// Each token outside a string that starts like a number ('-' or a digit),
+// passed through `replace`. In a valid JSON line every such token is a
+// number.
+template <typename Replace>
+std::string ReplaceNumberTokens(std::string_view line, Replace replace) {
+    std::string replaced;
+    replaced.reserve(line.size() + 16);
     bool inString = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (inString) {
-            quoted += c;
+            replaced += c;
             if (c == '\\' && i + 1 < line.size()) {
-                quoted += line[++i];
+                replaced += line[++i];
             } else if (c == '"') {
                 inString = false;
             }
         } else if (c == '"') {
             inString = true;
-            quoted += c;
+            replaced += c;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             const std::size_t end = line.find_first_not_of("0123456789+-.eE", i);
             const std::size_t stop = end == std::string_view::npos ? line.size() : end;
-            quoted += '"';
-            quoted.append(line.substr(i, stop - i));
-            quoted += '"';
+            replaced += replace(line.substr(i, stop - i));
             i = stop - 1;
         } else {
-            quoted += c;
+            replaced += c;
         }
     }
-    return quoted;
+    return replaced;
+}
+
+// A number in the line stands for the text it is written as ("1.50", "-0"),
+// which parsing would lose; so each number is quoted before the line is
+// read, once the line is known to be valid JSON.
+std::string QuoteNumbers(std::string_view line) {
+    return ReplaceNumberTokens(
+        line, [](std::string_view token) { return '"' + std::string(token) + '"'; });
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether a token is a JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+bool IsJsonNumber(std::string_view token) {
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t first = i;
+        while (i < token.size() && IsDigit(token[i])) {
+            ++i;
+        }
+        return i > first;
+    };
+    if (i < token.size() && token[i] == '-') {
+        ++i;
+    }
+    if (i < token.size() && token[i] == '0') {
+        ++i;
+    } else if (!digits()) {
+        return false;
+    }
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        if (!digits()) {
+            return false;
+        }
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+            ++i;
+        }
+        if (!digits()) {
+            return false;
+        }
+    }
+    return i == token.size();
+}
+
+// The line with every JSON number written as a 0 and spaces, so that a
+// number too large for a double still checks as the valid JSON it is; other
+// tokens, and every position, stay as written.
+std::string WithSmallNumbers(std::string_view line) {
+    return ReplaceNumberTokens(line, [](std::string_view token) {
+        return IsJsonNumber(token) ? "0" + std::string(token.size() - 1, ' ') : std::string(token);
+    });
+}
+
+// Why the line is not valid JSON as written, or "".
+std::string JsonFault(std::string_view line) {
+    try {
+        const json asWritten = json::parse(line);
+    } catch (const json::parse_error& e) {
+        return e.what();
+    } catch (const json::out_of_range&) {
+        // A number overflowed a double: the line may still be valid. A
+        // number that overflows again lies in a token that is no number, which
+        // no valid line holds.
+        try {
+            const json small = json::parse(WithSmallNumbers(line));
+        } catch (const json::exception& e) {
+            return e.what();
+        }
+    }
+    return "";
 }
 
 std::string ErrorLine(long lineNumber, const std::string& what) {
@@ -77,12 +151,10 @@ std::string ReadRequest(const json& hit, HitRequest& request) {
 } // namespace
 
 BatchAnswer AnswerBatchLine(std::string_view line, long lineNumber) {
-    try {
-        // Validates the line as written: quoting its numbers could mend some
-        // malformed ones ("01").
-        const json asWritten = json::parse(line);
-    } catch (const json::parse_error& e) {
-        return {ErrorLine(lineNumber, std::string("bad JSON: ") + e.what()), true};
+    // The line is checked as written: quoting its numbers could mend some
+    // malformed ones ("01").
+    if (const std::string fault = JsonFault(line); !fault.empty()) {
+        return {ErrorLine(lineNumber, "bad JSON: " + fault), true};
     }
     const json hit = json::parse(QuoteNumbers(line));
     HitRequest request;

@@ -63,6 +63,17 @@ TEST(AnswerBatchLine, ANumberStandsForTheTextItIsWrittenAs) {
     const BatchAnswer exponent = AnswerBatchLine(R"({"damage":12,"weight":1e3})", 1);
     const BatchAnswer one = AnswerBatchLine(R"({"damage":12,"weight":"1"})", 1);
     EXPECT_EQ(exponent.line, one.line);
+    // So is a number too large for a double, and a line with one is still
+    // checked whole.
+    const BatchAnswer huge = AnswerBatchLine(R"({"damage":12,"weight":-1e999})", 1);
+    EXPECT_EQ(huge.line, AnswerBatchLine(R"({"damage":12,"weight":"-1e999"})", 1).line);
+    EXPECT_EQ(AnswerBatchLine(R"({"damage":1e999})", 2).line,
+              R"({"error":"line 2: damage: a number box takes digits only, not \"1e999\""})");
+    for (const char* bad : {R"({"weight":1e999,})", R"({1e999:1})", R"({"weight":1e999 01})",
+                            R"({"weight":1e999,"angle":1e999e1})"}) {
+        const BatchAnswer answer = AnswerBatchLine(bad, 3);
+        EXPECT_EQ(answer.line.rfind(R"({"error":"line 3: bad JSON: )", 0), 0u) << answer.line;
+    }
     // Quoting numbers must not mend a line that is not JSON.
     EXPECT_TRUE(AnswerBatchLine(R"({"damage":012})", 4).error);
     EXPECT_TRUE(AnswerBatchLine(R"({"damage":-5})", 4).error) << "a minus is not a digit";
