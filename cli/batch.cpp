@@ -15,6 +15,10 @@ bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
 // Each token outside a string that starts like a number ('-' or a digit),
 // passed through `replace`. In a valid JSON line every such token is a
 // number.
@@ -35,7 +39,7 @@ std::string ReplaceNumberTokens(std::string_view line, Replace replace) {
         } else if (c == '"') {
             inString = true;
             replaced += c;
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
+        } else if (c == '-' || IsDigit(c)) {
             const std::size_t end = line.find_first_not_of("0123456789+-.eE", i);
             const std::size_t stop = end == std::string_view::npos ? line.size() : end;
             replaced += replace(line.substr(i, stop - i));
@@ -53,10 +57,6 @@ std::string ReplaceNumberTokens(std::string_view line, Replace replace) {
 std::string QuoteNumbers(std::string_view line) {
     return ReplaceNumberTokens(
         line, [](std::string_view token) { return '"' + std::string(token) + '"'; });
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // Whether a token is a JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?

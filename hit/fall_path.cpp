@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max() / 4;
 
-bool OnLattice(float x, const FloatLattice& lattice) {
-    const FloatLattice own = LatticeOf(x);
-    return own.valid && own.exponent == lattice.exponent && own.negative == lattice.negative;
-}
-
 // f moving on a line: its next two values one step apart inside the
 // interior, and the line followed while it stays there and short of m's
 // pattern, past which f would be held at m.
@@ -24,7 +19,7 @@ FallPath MovingPath(float f, float g, float m) {
     FallPath path{};
     path.lattice = LatticeOf(f);
     const FloatLattice& lattice = path.lattice;
-    if (!lattice.valid || !OnLattice(f1, lattice) || !OnLattice(f2, lattice)) {
+    if (!OnLattice(f1, lattice) || !OnLattice(f2, lattice)) {
         return path;
     }
     path.start = CoordinateOf(f, lattice);

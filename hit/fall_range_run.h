@@ -53,7 +53,8 @@ struct FallRangeRun {
 // From cycle to cycle, runs start at the same phases and last about as long:
 // the length of the last run from each phase, remembered in a few slots, is
 // tried first.
-inline constexpr int kFallRangeHints = 64;
+inline constexpr int kFallRangeHintBits = 6;
+inline constexpr int kFallRangeHints = 1 << kFallRangeHintBits;
 
 struct FallRangeHints {
     std::int64_t phase[kFallRangeHints];
@@ -63,8 +64,8 @@ struct FallRangeHints {
 // Phases often share their low bits; a multiplicative hash spreads them.
 inline int FallRangeHintSlot(std::int64_t phase) {
     constexpr std::uint64_t kGoldenRatio = 0x9E3779B97F4A7C15u;
-    constexpr int kSlotBits = 6; // kFallRangeHints slots
-    return static_cast<int>((static_cast<std::uint64_t>(phase) * kGoldenRatio) >> (64 - kSlotBits));
+    return static_cast<int>((static_cast<std::uint64_t>(phase) * kGoldenRatio) >>
+                            (64 - kFallRangeHintBits));
 }
 
 enum class DistanceCheck { Windows, Exact, ExactAtEdge };
@@ -108,11 +109,6 @@ inline float SpeedAfter(const FallRangeLines& lines, std::int64_t frames) {
 inline float DistanceAfter(const FallRangeLines& lines, std::int64_t frames) {
     return FloatAt(lines.distance + frames * lines.distanceStep, lines.distanceLattice);
 }
-
-// Rising flights run while v is above the fall speed by bit pattern.
-template <FlightRule R>
-inline constexpr bool kBarredByFallSpeed =
-    R == FlightRule::Rising || R == FlightRule::RisingUntilUp;
 
 // Whether v lets the next frame run when it starts with a fall speed whose
 // pattern is at most mostBits.
@@ -246,7 +242,7 @@ bool FallRangeRunHolds(const FlightLoop& loop, const FallPath& fall, const FallR
         return false;
     }
     // Frames 2 to n start with the state after frames 1 to n - 1.
-    const std::int32_t mostBits = kBarredByFallSpeed<R> ? SpanOf(fall, 1, n - 1).mostBits : 0;
+    const std::int32_t mostBits = BarIsFallSpeed<R>(0) ? SpanOf(fall, 1, n - 1).mostBits : 0;
     for (const std::int64_t frame : {std::int64_t{1}, n - 1}) {
         if (!RunsOn<R>(SpeedAfter(lines, frame), loop, mostBits)) {
             return false;
@@ -277,11 +273,7 @@ bool FallRangeLinesFrom(const FlightLoop& loop, const FlightState& s, FallRangeL
     lines.speedStep = 0;
     if (!lines.speedFixed) {
         const FloatLattice& vl = lines.speedLattice = LatticeOf(s.v);
-        const FloatLattice l1 = LatticeOf(v1);
-        const FloatLattice l2 = LatticeOf(v2);
-        if (!vl.valid || !l1.valid || !l2.valid || l1.exponent != vl.exponent ||
-            l2.exponent != vl.exponent || l1.negative != vl.negative ||
-            l2.negative != vl.negative) {
+        if (!OnLattice(v1, vl) || !OnLattice(v2, vl)) {
             return false;
         }
         lines.speed = CoordinateOf(s.v, vl);

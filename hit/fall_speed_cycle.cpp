@@ -13,10 +13,6 @@ namespace {
 // crossed at once do not count. A mapped cycle needs a few per run.
 constexpr std::int64_t kMostTracedFrames = std::int64_t{1} << 16;
 
-bool SameLattice(const FloatLattice& a, const FloatLattice& b) {
-    return a.valid && b.valid && a.exponent == b.exponent && a.negative == b.negative;
-}
-
 std::int64_t RunLength(const FallSpeedCycle& cycle, int r) {
     const std::int64_t end = r + 1 < cycle.runs ? cycle.run[r + 1].phase : cycle.period;
     return end - cycle.run[r].phase;

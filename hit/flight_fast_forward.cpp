@@ -108,11 +108,6 @@ struct Track {
     int steps;
 };
 
-bool OnLattice(float x, const FloatLattice& lattice) {
-    const FloatLattice own = LatticeOf(x);
-    return own.valid && own.exponent == lattice.exponent && own.negative == lattice.negative;
-}
-
 Track StartTrack(float x) {
     Track track{};
     track.first = x;

@@ -58,6 +58,15 @@ inline std::int64_t CoordinateOf(float x, const FloatLattice& lattice) {
     return static_cast<std::int64_t>(magnitude) - lattice.base;
 }
 
+// Whether two lattices are the same one, and whether x lies on one.
+inline bool SameLattice(const FloatLattice& a, const FloatLattice& b) {
+    return a.valid && b.valid && a.exponent == b.exponent && a.negative == b.negative;
+}
+
+inline bool OnLattice(float x, const FloatLattice& lattice) {
+    return SameLattice(LatticeOf(x), lattice);
+}
+
 inline bool InInterior(std::int64_t coordinate, const FloatLattice& lattice) {
     return coordinate >= lattice.lowest && coordinate <= lattice.highest;
 }
