@@ -39,7 +39,8 @@ std::string Fixed6(float value) {
 
 void RecordFlightPath(const HitRequest& request, FieldTable& table, FlightPath& path) {
     path = {};
-    const FlightObserver observer = {&path, RecordFrames};
+    const FlightObserver observer = {&path, RecordFrames,
+                                     static_cast<std::int32_t>(kPathListedFrames)};
     RunHitSession(request, table, &observer);
     path.horizontal.launchSpeed = FieldTextOf(table, IDC_X_VELOCITY);
     path.vertical.launchSpeed = FieldTextOf(table, IDC_Y_VELOCITY);

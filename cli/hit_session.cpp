@@ -1,7 +1,7 @@
 #include "hit_session.h"
 
-#include "hit_keys.h"
 #include "message_text.h"
+#include "window/field_keys.h"
 
 namespace {
 

@@ -6,10 +6,3 @@ std::string Quoted(std::string_view text) {
     return nlohmann::json(std::string(text))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-void AppendListItem(std::string& list, std::string_view item) {
-    if (!list.empty()) {
-        list += ", ";
-    }
-    list += item;
-}

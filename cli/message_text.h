@@ -9,7 +9,4 @@
 // UTF-8 show as the replacement character.
 std::string Quoted(std::string_view text);
 
-// Adds an item to a list written "a, b, c".
-void AppendListItem(std::string& list, std::string_view item);
-
 #endif

@@ -1,8 +1,8 @@
 #include "sweep.h"
 
 #include "hit_flags.h"
-#include "hit_keys.h"
 #include "message_text.h"
+#include "window/field_keys.h"
 
 #include "window/unsigned_text.h"
 

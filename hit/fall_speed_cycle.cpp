@@ -3,7 +3,9 @@
 #include "flight_rules.h"
 #include "float_lattice.h"
 
+#include "numtext/bit_cast.h"
 #include <algorithm>
+
 #include <bit>
 #include <cmath>
 
@@ -161,8 +163,7 @@ float FallSpeedAt(const FallSpeedCycle& cycle, std::int64_t phase) {
     // A run keeps to one lattice, whose magnitudes' bits count its
     // coordinates: the value's bits are the first's moved by its steps.
     const std::int64_t moved = (phase - run.phase) * run.step;
-    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(run.first) +
-                                static_cast<std::uint32_t>(moved));
+    return BitCast<float>(BitCast<std::uint32_t>(run.first) + static_cast<std::uint32_t>(moved));
 }
 
 std::int64_t PhaseOf(const FallSpeedCycle& cycle, float f) {

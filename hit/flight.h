@@ -11,17 +11,23 @@
 
 enum class FlightAxis { Horizontal, Vertical };
 
-// Told of every frame a flight loop runs, in order, each with the axis's
+// Told of the frames a flight loop runs, in order, each with the axis's
 // launch speed and distance after it; frames are counted from 1 on each axis.
 // Consecutive frames that end with the same speed and distance come as one
 // call, first..last, however many they are. Without an observer the loops
 // skip runs of frames whose result they can tell without stepping them; with
-// one they skip only runs that report nothing new.
+// one they skip only runs that report nothing new, up to `reportedFrames`.
+// Past that frame a loop with a frame limit runs on as if unobserved, and one
+// last call covers the rest of its frames with its final speed and distance.
 struct FlightObserver {
     void* context;
     void (*frames)(void* context, FlightAxis axis, std::int32_t first, std::int32_t last,
                    float speed, float distance);
+    std::int32_t reportedFrames;
 };
+
+// An observer's reportedFrames for one told of every frame.
+inline constexpr std::int32_t kEveryFrame = 2147483647;
 
 // How many frames a loop may run: a limit in the "0 Hitstun" mode, none in the
 // "0 Velocity" mode, where the speeds alone end the loops. A loop without a

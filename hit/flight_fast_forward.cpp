@@ -654,8 +654,14 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
     return true;
 }
 
+// Where a loop stopped: its state and the frames it ran.
+struct FlightEnd {
+    FlightState s;
+    std::int64_t frames;
+};
+
 template <FlightRule R>
-FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
+FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
     Flight flight{loop, start, 0, {observer, loop.axis, 0, 0, 0, 0}, {}};
     FlightState& s = flight.s;
     CycleWatch watch{};
@@ -773,12 +779,10 @@ FlightState FlyBy(const FlightLoop& loop, FlightState start, const FlightObserve
     if (observer != nullptr) {
         Flush(flight.reports);
     }
-    return s;
+    return {s, flight.done};
 }
 
-} // namespace
-
-FlightState Fly(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
+FlightEnd FlyByRule(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
     switch (loop.rule) {
     case FlightRule::Horizontal:
         return FlyBy<FlightRule::Horizontal>(loop, start, observer);
@@ -791,5 +795,31 @@ FlightState Fly(const FlightLoop& loop, FlightState start, const FlightObserver*
     case FlightRule::RisingUntilUp:
         return FlyBy<FlightRule::RisingUntilUp>(loop, start, observer);
     }
-    return start;
+    return {start, 0};
+}
+
+} // namespace
+
+FlightState Fly(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
+    // A loop with a limit runs the same from any state it passes through, so
+    // the frames the observer does not want one by one are flown as if
+    // unobserved, from where the reported ones end. An endless loop is left
+    // whole: where it notices its state repeating depends on where it began.
+    if (observer == nullptr || loop.endless || loop.frames <= observer->reportedFrames) {
+        return FlyByRule(loop, start, observer).s;
+    }
+    FlightLoop reported = loop;
+    reported.frames = observer->reportedFrames;
+    const FlightEnd head = FlyByRule(reported, start, observer);
+    if (head.frames < reported.frames) {
+        return head.s;
+    }
+    FlightLoop rest = loop;
+    rest.frames = loop.frames - reported.frames;
+    const FlightEnd tail = FlyByRule(rest, head.s, nullptr);
+    if (tail.frames > 0) {
+        observer->frames(observer->context, loop.axis, static_cast<std::int32_t>(head.frames + 1),
+                         static_cast<std::int32_t>(head.frames + tail.frames), tail.s.v, tail.s.y);
+    }
+    return tail.s;
 }

@@ -6,7 +6,8 @@
 
 #include "flight.h"
 
-#include <bit>
+#include "numtext/bit_cast.h"
+
 #include <cstdint>
 
 enum class FlightRule {
@@ -41,7 +42,7 @@ struct Addends {
 };
 
 inline std::int32_t SignedBits(float v) {
-    return std::bit_cast<std::int32_t>(v);
+    return BitCast<std::int32_t>(v);
 }
 
 // a > b in the flight's ordering of 32-bit patterns.
@@ -50,7 +51,7 @@ inline bool Above(float a, float b) {
 }
 
 inline bool SameBits(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return BitCast<std::uint32_t>(a) == BitCast<std::uint32_t>(b);
 }
 
 inline bool SameState(const FlightState& a, const FlightState& b) {

@@ -3,11 +3,12 @@
 #ifndef QUORVANE_FLOAT_BITS_H
 #define QUORVANE_FLOAT_BITS_H
 
-#include <bit>
+#include "numtext/bit_cast.h"
+
 #include <cstdint>
 
 constexpr float FloatWithBits(std::uint32_t pattern) {
-    return std::bit_cast<float>(pattern);
+    return BitCast<float>(pattern);
 }
 
 #endif

@@ -5,7 +5,8 @@
 #ifndef QUORVANE_FLOAT_LATTICE_H
 #define QUORVANE_FLOAT_LATTICE_H
 
-#include <bit>
+#include "numtext/bit_cast.h"
+
 #include <cstdint>
 
 struct FloatLattice {
@@ -32,7 +33,7 @@ inline constexpr int kExponentBias = 127;
 
 inline FloatLattice LatticeOf(float x) {
     using namespace lattice_bits;
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+    const std::uint32_t bits = BitCast<std::uint32_t>(x);
     const std::uint32_t magnitude = bits & kMagnitude;
     if (magnitude == 0 || (magnitude & kExponent) == kExponent) {
         return {};
@@ -54,7 +55,7 @@ inline FloatLattice LatticeOf(float x) {
 
 // |x| in units of the lattice's spacing; x must lie on the lattice.
 inline std::int64_t CoordinateOf(float x, const FloatLattice& lattice) {
-    const std::uint32_t magnitude = std::bit_cast<std::uint32_t>(x) & lattice_bits::kMagnitude;
+    const std::uint32_t magnitude = BitCast<std::uint32_t>(x) & lattice_bits::kMagnitude;
     return static_cast<std::int64_t>(magnitude) - lattice.base;
 }
 
@@ -74,7 +75,7 @@ inline bool InInterior(std::int64_t coordinate, const FloatLattice& lattice) {
 // The float at a coordinate of the interior.
 inline float FloatAt(std::int64_t coordinate, const FloatLattice& lattice) {
     const auto magnitude = static_cast<std::uint32_t>(lattice.base + coordinate);
-    return std::bit_cast<float>(magnitude | (lattice.negative ? lattice_bits::kSign : 0u));
+    return BitCast<float>(magnitude | (lattice.negative ? lattice_bits::kSign : 0u));
 }
 
 // The float's 32-bit pattern read as signed, at a coordinate of the interior.
@@ -89,8 +90,7 @@ inline std::int64_t SignedBitsAt(std::int64_t coordinate, const FloatLattice& la
 inline double PowerOfTwo(int e) {
     constexpr int kDoubleBias = 1023;
     constexpr int kDoubleFractionBits = 52;
-    return std::bit_cast<double>(static_cast<std::uint64_t>(e + kDoubleBias)
-                                 << kDoubleFractionBits);
+    return BitCast<double>(static_cast<std::uint64_t>(e + kDoubleBias) << kDoubleFractionBits);
 }
 
 // The spacing and the largest magnitude of the lattice, as doubles. Lattice

@@ -5,7 +5,8 @@
 #include "numtext/decimal_text.h"
 #include "resources/control_ids.h" // IDC_SPIKE_*, IDC_END_AT_ZERO_HITSTUN, IDC_COMBO_DELAY, results
 
-#include <bit>
+#include "numtext/bit_cast.h"
+
 #include <cmath>
 
 namespace {
@@ -18,7 +19,7 @@ constexpr float kBounceVertical = FloatWithBits(0x3FD47FE6); // 1.6601532
 constexpr float kBounceHorizontal = FloatWithBits(0x3EBB58D7); // 0.36591217
 constexpr std::uint32_t kShortestBouncingHitstun = 32;
 
-static_assert(std::bit_cast<std::uint64_t>(kBounceDamping) == 0x3FE999999999999Aull);
+static_assert(BitCast<std::uint64_t>(kBounceDamping) == 0x3FE999999999999Aull);
 
 void WriteReal(const FormFields& fields, int control, float value) {
     char text[kFixed6BufferSize];
@@ -35,7 +36,7 @@ struct Decelerations {
 
 void LaunchTrajectory(const FormFields& fields, const LaunchInput& launch,
                       const FlightObserver* observer) {
-    const std::uint32_t angleBits = std::bit_cast<std::uint32_t>(launch.angle);
+    const std::uint32_t angleBits = BitCast<std::uint32_t>(launch.angle);
     const bool downward = (angleBits >> 31) != 0;
 
     // Direction of the launch, per axis.

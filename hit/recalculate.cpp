@@ -10,7 +10,7 @@
 #include "numtext/whole_part.h"
 #include "resources/control_ids.h" // IDC_* inputs, results, state and effect radios
 
-#include <bit>
+#include "numtext/bit_cast.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr float kKnockbackCap = 2500.0f;
 constexpr float kCrouchFactor = FloatWithBits(0x3F2AAAAB); // 0.6666667
 constexpr double kHitstunPerKnockback = 8.0 / 15.0;        // 0x3FE1111111111111
 
-static_assert(std::bit_cast<std::uint64_t>(kHitstunPerKnockback) == 0x3FE1111111111111ull);
+static_assert(BitCast<std::uint64_t>(kHitstunPerKnockback) == 0x3FE1111111111111ull);
 
 float ReadReal(const FormFields& fields, int control) {
     return static_cast<float>(ParseDecimal(ReadText(fields, control).chars));

@@ -1,6 +1,7 @@
 #include "single_rounding.h"
 
-#include <bit>
+#include "numtext/bit_cast.h"
+
 #include <cmath>
 #include <limits>
 
@@ -34,7 +35,7 @@ float RoundedSum(float s, std::int32_t n) {
     // Rounding the double to odd when it is inexact keeps the information a
     // second rounding needs: a 53-bit round-to-odd result then rounds to the
     // same float as the exact sum.
-    if (error != 0 && (std::bit_cast<std::uint64_t>(sum) & 1u) == 0) {
+    if (error != 0 && (BitCast<std::uint64_t>(sum) & 1u) == 0) {
         sum = std::nextafter(sum, error > 0 ? std::numeric_limits<double>::infinity()
                                             : -std::numeric_limits<double>::infinity());
     }

@@ -2,7 +2,8 @@
 
 #include "whole_part.h"
 
-#include <bit>
+#include "numtext/bit_cast.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -70,8 +71,8 @@ char* WriteSixDecimals(std::uint32_t m, char* out) {
 } // namespace
 
 void FormatFixed6(float value, char (&buffer)[kFixed6BufferSize]) {
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
-    const float magnitude = std::bit_cast<float>(bits & 0x7FFFFFFFu);
+    const std::uint32_t bits = BitCast<std::uint32_t>(value);
+    const float magnitude = BitCast<float>(bits & 0x7FFFFFFFu);
     if (std::isnan(magnitude)) {
         std::strcpy(buffer, "nan");
         return;

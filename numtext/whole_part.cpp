@@ -1,12 +1,13 @@
 #include "whole_part.h"
 
-#include <bit>
+#include "numtext/bit_cast.h"
+
 #include <cmath>
 
 namespace {
 
 // The double 0x3FDFFFFDE7210BEB, two units above the double nearest 0.4999995.
-const double kJustUnderHalf = std::bit_cast<double>(0x3FDFFFFDE7210BEBull);
+const double kJustUnderHalf = BitCast<double>(0x3FDFFFFDE7210BEBull);
 
 // 2^52: from here on every double is a whole number.
 constexpr double kTwoTo52 = 4503599627370496.0;

@@ -15,7 +15,7 @@ display_reachable() {
 }
 
 if display_reachable; then
-    exec ./build/window/quorvane
+    exec ./build/window/fltk/quorvane
 fi
 
 if [ -z "${DISPLAY:-}" ]; then

@@ -2,7 +2,7 @@
 // found for its fields.
 #include "cli/decimal_order.h"
 #include "cli/field_labels.h"
-#include "cli/hit_keys.h"
+#include "window/field_keys.h"
 
 #include "resources/control_ids.h" // IDC_* boxes, radios, fighter list
 

@@ -131,8 +131,8 @@ void ExpectSame(const FlightCase& fc, bool observe, std::int64_t cap = kReferenc
         return;
     }
     Recording expected, got;
-    const FlightObserver each{&expected, Record};
-    const FlightObserver merged{&got, Record};
+    const FlightObserver each{&expected, Record, kEveryFrame};
+    const FlightObserver merged{&got, Record, kEveryFrame};
     Stepped(fc, cap, &each);
     ASSERT_EQ(Bits(Fast(fc, &merged)), Bits(stepped.distance)) << Describe(fc);
     ASSERT_TRUE(got.inOrder && got.runsMerged && got.oneAxis) << Describe(fc);
@@ -183,6 +183,41 @@ TEST(FlightFastForward, MatchesSteppingOnTheExamplesFlights) {
     ExpectSame({Loop::AirUntilSlow, a.v, a.c, 2.4f, 44.0f, kNoLimit}, true);
     ExpectSame({Loop::Rising, a.v, a.c, 2.4f, 44.0f, kNoLimit}, true);
     ExpectSame({Loop::Horizontal, a.v, a.c, 0, 0, kNoLimit}, true);
+}
+
+// An observer that wants only the first frames is told of them as one told
+// of every frame is, then of the rest in one call with the final speed and
+// distance; the flight ends where it ends unobserved. Endless loops report
+// every frame.
+TEST(FlightFastForward, ReportsTheFramesAskedForThenTheEnd) {
+    const Axis a = AxisOf(98.760002f, 0.70710677f);
+    const Axis tiny = AxisOf(98.760002f, 1.7453292e-7f);
+    const FlightCase cases[] = {
+        {Loop::AirForFrames, a.v, a.c, 0.001f, -1.0f, Limit(50003)},
+        {Loop::Rising, a.v, a.c, 0.001f, -1.0f, Limit(50003)},
+        {Loop::Horizontal, a.v, a.c, 0, 0, Limit(50003)},
+        {Loop::AirForFrames, tiny.v, tiny.c, 0.0003f, -2.0f, Limit(50003)},
+        {Loop::AirUntilSlow, a.v, a.c, 2.4f, 44.0f, kNoLimit},
+    };
+    for (const FlightCase& fc : cases) {
+        for (std::int32_t wanted : {0, 1, 7, 4096}) {
+            Recording every, first;
+            const FlightObserver all{&every, Record, kEveryFrame};
+            const FlightObserver some{&first, Record, wanted};
+            const float whole = Fast(fc, &all);
+            ASSERT_EQ(Bits(Fast(fc, &some)), Bits(whole)) << Describe(fc) << " wanted " << wanted;
+            ASSERT_EQ(Bits(Fast(fc, nullptr)), Bits(whole)) << Describe(fc);
+            ASSERT_TRUE(first.inOrder) << Describe(fc) << " wanted " << wanted;
+            ASSERT_EQ(first.frames.size(), every.frames.size()) << Describe(fc);
+            const bool endless = !fc.budget.limited;
+            const std::size_t told =
+                endless ? every.frames.size() : static_cast<std::size_t>(wanted);
+            for (std::size_t n = 0; n < every.frames.size(); ++n) {
+                const Frame& expected = n < told ? every.frames[n] : every.frames.back();
+                ASSERT_EQ(first.frames[n], expected) << Describe(fc) << " frame " << n + 1;
+            }
+        }
+    }
 }
 
 // Every loop with every typed fall value, direction and knockback, with frame

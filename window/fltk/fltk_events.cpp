@@ -1,9 +1,10 @@
 #include "fltk_events.h"
 
-#include "dialog_behaviour.h"
-#include "dialog_groups.h"
 #include "fltk_fields.h"
 #include "fltk_test_dump.h"
+
+#include "window/dialog_behaviour.h"
+#include "window/dialog_focus.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -14,26 +15,13 @@ FltkDialog& DialogOf(void* data) {
     return *static_cast<FltkDialog*>(data);
 }
 
-ControlKind KindAt(int index) {
-    return kDialogControls[index].kind;
-}
-
-bool IsChecked(const FltkDialog& dialog, int index) {
+bool IsCheckedAt(const void* data, int index) {
+    const auto& dialog = *static_cast<const FltkDialog*>(data);
     return static_cast<const Fl_Button*>(dialog.controls[index])->value() != 0;
 }
 
-bool IsTabStop(const FltkDialog& dialog, int index) {
-    switch (KindAt(index)) {
-    case ControlKind::NumberBox:
-    case ControlKind::TextBox:
-        return true;
-    case ControlKind::Radio:
-        // Windows gives an automatic radio button a tab stop while it is
-        // checked: that is how the keyboard reaches a radio group.
-        return IsChecked(dialog, index);
-    default:
-        return false;
-    }
+RadioChecks ChecksOf(const FltkDialog& dialog) {
+    return {&dialog, IsCheckedAt};
 }
 
 int FocusedIndex(const FltkDialog& dialog) {
@@ -45,56 +33,33 @@ int FocusedIndex(const FltkDialog& dialog) {
     return -1;
 }
 
-int Wrapped(int value, int count) {
-    return (value % count + count) % count;
-}
-
-// The next tab stop after template index `from`, `step` 1 forwards and -1
-// backwards, round at the ends.
 void FocusTabStopAfter(FltkDialog& dialog, int from, int step) {
-    for (int n = 1; n <= kDialogControlCount; ++n) {
-        const int index = Wrapped(from + step * n, kDialogControlCount);
-        if (IsTabStop(dialog, index)) {
-            dialog.controls[index]->take_focus();
-            return;
-        }
+    const int index = NextTabStop(from, step, ChecksOf(dialog));
+    if (index >= 0) {
+        dialog.controls[index]->take_focus();
     }
-}
-
-// From the focused control or, with none, from the ends of the list.
-void MoveToTabStop(FltkDialog& dialog, int step) {
-    const int focused = FocusedIndex(dialog);
-    const int before = step > 0 ? kDialogControlCount - 1 : 0;
-    FocusTabStopAfter(dialog, focused >= 0 ? focused : before, step);
 }
 
 bool TabKey(FltkDialog& dialog) {
     if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) {
         return false;
     }
-    MoveToTabStop(dialog, Fl::event_state() & FL_SHIFT ? -1 : 1);
+    // From the focused control or, with none, from the ends of the list.
+    const int step = Fl::event_state() & FL_SHIFT ? -1 : 1;
+    const int focused = FocusedIndex(dialog);
+    FocusTabStopAfter(dialog, focused >= 0 ? focused : step > 0 ? -1 : kDialogControlCount, step);
     return true;
 }
 
-// Arrow keys on a radio button move to the next radio button of its group,
-// round at the ends, and check it, as the dialog manager clicks an automatic
-// radio button it moves to.
+// The dialog manager clicks an automatic radio button an arrow key moves to.
 bool MoveInRadioGroup(FltkDialog& dialog, int step) {
-    const int from = FocusedIndex(dialog);
-    if (from < 0 || KindAt(from) != ControlKind::Radio) {
+    const int index = NextRadioInGroup(FocusedIndex(dialog), step);
+    if (index < 0) {
         return false;
     }
-    const TemplateSpan group = GroupAround(from);
-    const int count = group.end - group.first;
-    for (int n = 1; n <= count; ++n) {
-        const int index = group.first + Wrapped(from - group.first + step * n, count);
-        if (KindAt(index) == ControlKind::Radio) {
-            auto* radio = static_cast<Fl_Button*>(dialog.controls[index]);
-            radio->take_focus();
-            radio->setonly();
-            return true;
-        }
-    }
+    auto* radio = static_cast<Fl_Button*>(dialog.controls[index]);
+    radio->take_focus();
+    radio->setonly();
     return true;
 }
 
@@ -150,5 +115,5 @@ void ConnectEvents(FltkDialog& dialog) {
 }
 
 void FocusFirstTabStop(FltkDialog& dialog) {
-    FocusTabStopAfter(dialog, kDialogControlCount - 1, 1);
+    FocusTabStopAfter(dialog, -1, 1);
 }

@@ -1,8 +1,8 @@
 #include "fltk_dialog.h"
 
-#include "dialog_groups.h"
-#include "fighter_roster.h"
 #include "fltk_layout.h"
+#include "window/dialog_groups.h"
+#include "window/fighter_roster.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Output.H>

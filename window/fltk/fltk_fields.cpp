@@ -1,6 +1,6 @@
 #include "fltk_fields.h"
 
-#include "unsigned_text.h"
+#include "window/unsigned_text.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input_.H>

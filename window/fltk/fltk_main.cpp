@@ -1,9 +1,9 @@
 // quorvane on Linux: the dialog in an FLTK window. Takes nothing from the
 // command line; ends with exit code 0 when the window is closed.
-#include "dialog_behaviour.h"
 #include "fltk_dialog.h"
 #include "fltk_events.h"
 #include "fltk_fields.h"
+#include "window/dialog_behaviour.h"
 
 #include <FL/Fl.H>
 

@@ -3,8 +3,8 @@
 #ifndef QUORVANE_FLTK_FIELDS_H
 #define QUORVANE_FLTK_FIELDS_H
 
-#include "dialog_behaviour.h"
 #include "fltk_dialog.h"
+#include "window/dialog_behaviour.h"
 
 // Both refer to `dialog`, which must outlive them.
 FormFields FltkFormFields(FltkDialog& dialog);

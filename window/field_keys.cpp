@@ -1,9 +1,8 @@
-#include "hit_keys.h"
+#include "field_keys.h"
 
-#include "message_text.h"
+#include "fighter_roster.h"
 
 #include "resources/control_ids.h" // IDC_* inputs, radios and results
-#include "window/fighter_roster.h"
 
 namespace {
 
@@ -97,6 +96,13 @@ int FindFighter(std::string_view name) {
         }
     }
     return -1;
+}
+
+void AppendListItem(std::string& list, std::string_view item) {
+    if (!list.empty()) {
+        list += ", ";
+    }
+    list += item;
 }
 
 std::string ChoiceList(const RadioKey& radio) {

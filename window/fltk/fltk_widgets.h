@@ -41,8 +41,6 @@ class EditBox : public Fl_Input {
     EditBox(int x, int y, int w, int h, bool digitsOnly);
     int handle(int event) override;
 
-    // Whether `text` fits without scrolling, in this box's font.
-    bool fits(const char* text, int length) const;
     // Pixels the text is scrolled to the left; 0 while everything fits.
     int scrolledBy() const { return xscroll(); }
 

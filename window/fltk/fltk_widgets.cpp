@@ -1,5 +1,7 @@
 #include "fltk_widgets.h"
 
+#include "window/edit_rule.h"
+
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
@@ -18,14 +20,6 @@ constexpr int kRadioTextGap = 3;
 const Fl_Color kRadioOutline = fl_rgb_color(112, 112, 112);
 // Background left clear either side of a frame's title.
 constexpr int kTitleGap = 2;
-
-int NonDigits(const char* text, int length) {
-    int count = 0;
-    for (int i = 0; i < length; ++i) {
-        count += text[i] < '0' || text[i] > '9' ? 1 : 0;
-    }
-    return count;
-}
 
 int TitleIndent(int size) {
     return size * 2 / 3;
@@ -82,17 +76,11 @@ double EditBox::textWidth(const char* text, int length) const {
     return fl_width(text, length);
 }
 
-bool EditBox::fits(const char* text, int length) const {
-    return textWidth(text, length) + kInputCursorRoom <= w() - Fl::box_dw(box());
-}
-
-// An edit is refused for what it adds: text the program wrote wider than
-// the box, or a stray character in a number box, can still be deleted.
 bool EditBox::refuses(const char* before, int beforeLength) const {
-    if (digitsOnly_ && NonDigits(value(), size()) > NonDigits(before, beforeLength)) {
-        return true;
-    }
-    return !fits(value(), size()) && textWidth(value(), size()) > textWidth(before, beforeLength);
+    const EditWidths widths = {textWidth(before, beforeLength), textWidth(value(), size()),
+                               static_cast<double>(w() - Fl::box_dw(box()) - kInputCursorRoom)};
+    return RefusesEdit(digitsOnly_, {before, static_cast<std::size_t>(beforeLength)},
+                       {value(), static_cast<std::size_t>(size())}, widths);
 }
 
 Label::Label(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h, text) {}

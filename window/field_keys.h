@@ -1,7 +1,8 @@
-// The names by which the headless front end knows the window's fields and
-// radio choices: one catalogue for the batch protocol and the command line.
-#ifndef QUORVANE_HIT_KEYS_H
-#define QUORVANE_HIT_KEYS_H
+// The names by which the front ends that take a hit as text know the window's
+// fields and radio choices: one catalogue for the batch protocol, the command
+// line and the page's share links.
+#ifndef QUORVANE_FIELD_KEYS_H
+#define QUORVANE_FIELD_KEYS_H
 
 #include <span>
 #include <string>
@@ -37,6 +38,9 @@ std::span<const ResultKey> ResultKeys();
 const InputKey* FindInputKey(std::string_view key);
 const RadioKey* FindRadioKey(std::string_view key);
 const RadioChoice* FindRadioChoice(const RadioKey& radio, std::string_view value);
+
+// Adds an item to a list written "a, b, c".
+void AppendListItem(std::string& list, std::string_view item);
 
 // "a, b, c": a radio group's choices, and the fighters' names in list order.
 std::string ChoiceList(const RadioKey& radio);
