@@ -1,7 +1,7 @@
 #include "command_line.h"
 
-#include "flight_path.h"
 #include "solve.h"
+#include "window/flight_path.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #include "hit_flags.h"
 
-#include "field_labels.h"
 #include "window/field_keys.h"
+#include "window/field_labels.h"
 
 #include "resources/control_ids.h" // IDC_FIGHTER_LIST
 

@@ -1,6 +1,8 @@
 #include "hit_session.h"
 
 #include "message_text.h"
+
+#include "resources/control_ids.h" // IDC_X_VELOCITY, IDC_Y_VELOCITY, IDC_SPIKE_AIR
 #include "window/field_keys.h"
 
 namespace {
@@ -70,6 +72,14 @@ void RunHitSession(const HitRequest& request, FieldTable& table, const FlightObs
         ClickRadio(table, radio);
     }
     PressEnter(window, observer);
+}
+
+void RecordFlightPath(const HitRequest& request, FieldTable& table, FlightPath& path) {
+    const FlightObserver observer = FlightPathObserver(path);
+    RunHitSession(request, table, &observer);
+    path.horizontal.launchSpeed = FieldTextOf(table, IDC_X_VELOCITY);
+    path.vertical.launchSpeed = FieldTextOf(table, IDC_Y_VELOCITY);
+    path.fallen = RadioChecked(table, IDC_SPIKE_AIR);
 }
 
 nlohmann::ordered_json ResultObject(const FieldTable& table) {

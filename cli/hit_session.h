@@ -6,6 +6,7 @@
 
 #include "hit/flight.h"
 #include "window/field_table.h"
+#include "window/flight_path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,10 @@ std::string AddHitValue(HitRequest& request, std::string_view key, std::string_v
 // pass only.
 void RunHitSession(const HitRequest& request, FieldTable& table,
                    const FlightObserver* observer = nullptr);
+
+// Runs the session, leaving its fields in `table`, and records the final
+// pass's flight.
+void RecordFlightPath(const HitRequest& request, FieldTable& table, FlightPath& path);
 
 // The result fields' texts, keyed and ordered as the protocol reports them.
 nlohmann::ordered_json ResultObject(const FieldTable& table);

@@ -1,7 +1,7 @@
 #include "hit_table_text.h"
 
-#include "field_labels.h"
 #include "window/field_keys.h"
+#include "window/field_labels.h"
 
 #include "resources/control_ids.h" // IDC_FIGHTER_LIST
 #include "window/fighter_roster.h"

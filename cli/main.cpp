@@ -1,12 +1,12 @@
 // quorvane-cli: the hit calculator without a window.
 #include "batch.h"
 #include "command_line.h"
-#include "flight_path.h"
 #include "hit_table_text.h"
 #include "path_listing.h"
 #include "path_plot_svg.h"
 #include "solve.h"
 #include "sweep.h"
+#include "window/flight_path.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "path_listing.h"
 
-#include "field_labels.h"
+#include "window/field_labels.h"
 
 #include "resources/control_ids.h" // IDC_X_DISTANCE, IDC_Y_DISTANCE
 

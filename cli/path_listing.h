@@ -4,7 +4,7 @@
 #ifndef QUORVANE_PATH_LISTING_H
 #define QUORVANE_PATH_LISTING_H
 
-#include "flight_path.h"
+#include "window/flight_path.h"
 
 #include <iosfwd>
 

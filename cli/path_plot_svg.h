@@ -6,7 +6,7 @@
 #ifndef QUORVANE_PATH_PLOT_SVG_H
 #define QUORVANE_PATH_PLOT_SVG_H
 
-#include "flight_path.h"
+#include "window/flight_path.h"
 
 #include <iosfwd>
 

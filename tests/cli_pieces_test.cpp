@@ -1,8 +1,8 @@
 // The command line's own pieces: exact decimal order, and the window's labels
 // found for its fields.
 #include "cli/decimal_order.h"
-#include "cli/field_labels.h"
 #include "window/field_keys.h"
+#include "window/field_labels.h"
 
 #include "resources/control_ids.h" // IDC_* boxes, radios, fighter list
 

@@ -19,7 +19,7 @@ void CopyFighter(const FormFields& fields, const Fighter& fighter) {
 
 } // namespace
 
-void OpenMainDialog(const DialogWindow& window) {
+void OpenMainDialog(const DialogWindow& window, const FlightObserver* observer) {
     for (int radio : {IDC_END_AT_ZERO_HITSTUN, IDC_FRESH, IDC_SPIKE_OFF, IDC_STANDING}) {
         window.checkRadio(window.fields.window, radio);
     }
@@ -30,18 +30,18 @@ void OpenMainDialog(const DialogWindow& window) {
     WriteUnsigned(window.fields, IDC_ATK_HANDICAP, kDefaultHandicap);
     WriteUnsigned(window.fields, IDC_DEF_HANDICAP, kDefaultHandicap);
     CopyFighter(window.fields, FighterRoster[0]);
-    Recalculate(window.fields);
+    Recalculate(window.fields, observer);
 }
 
 void PressEnter(const DialogWindow& window, const FlightObserver* observer) {
     Recalculate(window.fields, observer);
 }
 
-void FighterPicked(const DialogWindow& window) {
+void FighterPicked(const DialogWindow& window, const FlightObserver* observer) {
     const int index = window.selectedFighter(window.fields.window);
     if (index < 0 || index >= kFighterCount) {
         return;
     }
     CopyFighter(window.fields, FighterRoster[index]);
-    Recalculate(window.fields);
+    Recalculate(window.fields, observer);
 }

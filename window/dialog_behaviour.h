@@ -21,14 +21,15 @@ struct DialogWindow {
 
 // Start-up after the platform's own steps (icon, list handle): checks the
 // default radios, fills and selects the fighter list, sets both handicaps to
-// 9, copies the first fighter's values and runs one pass.
-void OpenMainDialog(const DialogWindow& window);
+// 9, copies the first fighter's values and runs one pass. An observer, when
+// given, is told of the pass's flight, here and below.
+void OpenMainDialog(const DialogWindow& window, const FlightObserver* observer = nullptr);
 
 // Enter: one pass.
 void PressEnter(const DialogWindow& window, const FlightObserver* observer = nullptr);
 
 // A new selection in the fighter list: copies that fighter's values over what
 // was typed and runs one pass. Nothing happens when no entry is selected.
-void FighterPicked(const DialogWindow& window);
+void FighterPicked(const DialogWindow& window, const FlightObserver* observer = nullptr);
 
 #endif

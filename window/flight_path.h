@@ -1,13 +1,11 @@
-// The flight of one hit frame by frame, as the final pass's own flight loops
-// report it, merged into rows: row k holds each axis after its first k frames
-// (an axis whose loop has ended keeps its last values); row 0 is the launch,
-// both distances 0 and the speeds as Initial X- and Y-Velocity show them.
+// The flight of one hit frame by frame, as a pass's own flight loops report
+// it, merged into rows: row k holds each axis after its first k frames (an
+// axis whose loop has ended keeps its last values); row 0 is the launch, both
+// distances 0 and the speeds as Initial X- and Y-Velocity show them.
 #ifndef QUORVANE_FLIGHT_PATH_H
 #define QUORVANE_FLIGHT_PATH_H
 
-#include "hit_session.h"
-
-#include "numtext/decimal_text.h"
+#include "hit/flight.h"
 
 #include <cstdint>
 #include <string>
@@ -35,9 +33,10 @@ struct FlightPath {
     bool fallen; // spiking Air: Y is the distance fallen, else the height gained
 };
 
-// Runs the hit's session, leaving its fields in `table`, and records the
-// final pass's flight.
-void RecordFlightPath(const HitRequest& request, FieldTable& table, FlightPath& path);
+// Empties `path` and gives the observer that records a pass's flight into
+// it; the front end then sets the launch speeds' texts and `fallen` from the
+// fields the pass wrote.
+FlightObserver FlightPathObserver(FlightPath& path);
 
 // The last row's frame: the longer loop's frame count.
 std::int64_t LastPathFrame(const FlightPath& path);

@@ -1,11 +1,14 @@
 // The texts the window shows beside its fields, taken from the dialog's own
-// list of controls, so that the command line names every field as the window
-// does.
+// list of controls, so that the command line and the page name every field
+// as the window does.
 #ifndef QUORVANE_FIELD_LABELS_H
 #define QUORVANE_FIELD_LABELS_H
 
-// The label of a box or of the fighter list: the label standing just above
-// it. nullptr for a control without one.
+// The template index of the label of a box or of the fighter list: the label
+// standing just above it. -1 for a control without one.
+int LabelIndexOf(int control);
+
+// That label's text, or nullptr.
 const char* ControlLabel(int control);
 
 // The caption of the group box around a radio button, or nullptr.

@@ -1,6 +1,6 @@
 #include "flight_path.h"
 
-#include "resources/control_ids.h" // IDC_X_VELOCITY, IDC_Y_VELOCITY, IDC_SPIKE_AIR
+#include "numtext/decimal_text.h"
 
 #include <algorithm>
 
@@ -37,14 +37,9 @@ std::string Fixed6(float value) {
 
 } // namespace
 
-void RecordFlightPath(const HitRequest& request, FieldTable& table, FlightPath& path) {
+FlightObserver FlightPathObserver(FlightPath& path) {
     path = {};
-    const FlightObserver observer = {&path, RecordFrames,
-                                     static_cast<std::int32_t>(kPathListedFrames)};
-    RunHitSession(request, table, &observer);
-    path.horizontal.launchSpeed = FieldTextOf(table, IDC_X_VELOCITY);
-    path.vertical.launchSpeed = FieldTextOf(table, IDC_Y_VELOCITY);
-    path.fallen = RadioChecked(table, IDC_SPIKE_AIR);
+    return {&path, RecordFrames, static_cast<std::int32_t>(kPathListedFrames)};
 }
 
 std::int64_t LastPathFrame(const FlightPath& path) {

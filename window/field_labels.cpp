@@ -29,24 +29,30 @@ bool IsLabelled(ControlKind kind) {
 
 } // namespace
 
-const char* ControlLabel(int control) {
+int LabelIndexOf(int control) {
     const DialogControl* box = Numbered(control);
     if (box == nullptr || !IsLabelled(box->kind)) {
-        return nullptr;
+        return -1;
     }
     // The dialog names a field by the label over it; a label further up
     // belongs to the field above.
-    const DialogControl* nearest = nullptr;
+    int nearest = -1;
     int nearestGap = 0;
-    for (const DialogControl& label : kDialogControls) {
+    for (int i = 0; i < kDialogControlCount; ++i) {
+        const DialogControl& label = kDialogControls[i];
         const int gap = box->y - (label.y + label.height);
         if (label.kind == ControlKind::Label && gap >= 0 && OverlapsAcross(label, *box) &&
-            (nearest == nullptr || gap < nearestGap)) {
-            nearest = &label;
+            (nearest < 0 || gap < nearestGap)) {
+            nearest = i;
             nearestGap = gap;
         }
     }
-    return nearest != nullptr ? nearest->text : nullptr;
+    return nearest;
+}
+
+const char* ControlLabel(int control) {
+    const int index = LabelIndexOf(control);
+    return index >= 0 ? kDialogControls[index].text : nullptr;
 }
 
 const char* RadioGroupLabel(int radio) {
