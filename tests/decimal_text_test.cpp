@@ -1,3 +1,4 @@
+#include "numtext/bit_cast.h"
 #include "numtext/decimal_text.h"
 #include "numtext/whole_part.h"
 
@@ -121,7 +122,7 @@ TEST(FormatFixed6, WritesEveryDigitOfHugeValues) {
 // within half a millionth (plus the step-2 margin) of the value.
 TEST(FormatFixed6, ShapeAndValueHoldAcrossTheRange) {
     for (std::uint32_t bits = 0; bits < 0x4F000000u; bits += 0x00012345u) {
-        const float value = std::bit_cast<float>(bits);
+        const float value = BitCast<float>(bits);
         const std::string text = Fixed6(value);
         const std::size_t point = text.find('.');
         ASSERT_NE(point, std::string::npos) << text;

@@ -4,6 +4,7 @@
 // patterns. The observer's report, expanded run by run, must be the frames
 // the stepping reports one by one.
 #include "flight_reference.h"
+#include "numtext/bit_cast.h"
 
 #include "hit/flight.h"
 
@@ -48,9 +49,9 @@ std::string Describe(const FlightCase& fc) {
     std::ostringstream out;
     out.precision(9);
     out << "loop " << static_cast<int>(fc.loop) << " v " << fc.v << " c " << fc.c << " g " << fc.g
-        << " m " << fc.m << " bits " << std::hex << std::bit_cast<std::uint32_t>(fc.v) << ' '
-        << std::bit_cast<std::uint32_t>(fc.c) << ' ' << std::bit_cast<std::uint32_t>(fc.g) << ' '
-        << std::bit_cast<std::uint32_t>(fc.m) << std::dec << " budget "
+        << " m " << fc.m << " bits " << std::hex << BitCast<std::uint32_t>(fc.v) << ' '
+        << BitCast<std::uint32_t>(fc.c) << ' ' << BitCast<std::uint32_t>(fc.g) << ' '
+        << BitCast<std::uint32_t>(fc.m) << std::dec << " budget "
         << (fc.budget.limited ? std::to_string(fc.budget.frames) : std::string("none"));
     return out.str();
 }
@@ -84,7 +85,7 @@ ReferenceEnd Stepped(const FlightCase& fc, std::int64_t cap, const FlightObserve
 }
 
 std::uint32_t Bits(float x) {
-    return std::bit_cast<std::uint32_t>(x);
+    return BitCast<std::uint32_t>(x);
 }
 
 // Frames as the observer was told of them.
@@ -149,7 +150,7 @@ FrameBudget Limit(std::int64_t frames) {
 constexpr FrameBudget kNoLimit = kUntilSpeedRunsOut;
 
 float FromBits(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
+    return BitCast<float>(bits);
 }
 
 constexpr float kDeceleration = 1.7f;

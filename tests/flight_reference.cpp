@@ -1,11 +1,12 @@
 #include "flight_reference.h"
+#include "numtext/bit_cast.h"
 
 #include <bit>
 
 namespace {
 
 bool Above(float a, float b) {
-    return std::bit_cast<std::int32_t>(a) > std::bit_cast<std::int32_t>(b);
+    return BitCast<std::int32_t>(a) > BitCast<std::int32_t>(b);
 }
 
 float GrowFallSpeed(float f, float g, float m) {

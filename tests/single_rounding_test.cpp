@@ -1,4 +1,5 @@
 #include "hit/single_rounding.h"
+#include "numtext/bit_cast.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-constexpr float kTenth = std::bit_cast<float>(0x3DCCCCCDu);
-constexpr float kHundredth = std::bit_cast<float>(0x3C23D70Au);
+constexpr float kTenth = BitCast<float>(0x3DCCCCCDu);
+constexpr float kHundredth = BitCast<float>(0x3C23D70Au);
 
 // The exact sum s + n as a multiple of 2^-40, rounded once by the 128-bit
 // integer conversion; valid while s is a multiple of 2^-40 below 2^80.
@@ -63,7 +64,7 @@ TEST(RoundedSum, RoundsTheExactSumOnce) {
         const std::uint32_t bits = sign |
                                    (static_cast<std::uint32_t>(anyExponent(random) + 127) << 23) |
                                    anyMantissa(random);
-        const float sum = std::bit_cast<float>(bits);
+        const float sum = BitCast<float>(bits);
         const std::int32_t n = anyInt(random);
         ASSERT_EQ(RoundedSum(sum, n), ExactSumOracle(sum, n)) << sum << " + " << n;
     }
