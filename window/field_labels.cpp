@@ -55,17 +55,23 @@ const char* ControlLabel(int control) {
     return index >= 0 ? kDialogControls[index].text : nullptr;
 }
 
-const char* RadioGroupLabel(int radio) {
+int GroupBoxIndexOf(int radio) {
     const DialogControl* button = Numbered(radio);
     if (button == nullptr || button->kind != ControlKind::Radio) {
-        return nullptr;
+        return -1;
     }
-    for (const DialogControl& group : kDialogControls) {
+    for (int i = 0; i < kDialogControlCount; ++i) {
+        const DialogControl& group = kDialogControls[i];
         if (group.kind == ControlKind::GroupBox && Contains(group, *button)) {
-            return group.text;
+            return i;
         }
     }
-    return nullptr;
+    return -1;
+}
+
+const char* RadioGroupLabel(int radio) {
+    const int index = GroupBoxIndexOf(radio);
+    return index >= 0 ? kDialogControls[index].text : nullptr;
 }
 
 const char* ControlText(int control) {

@@ -11,7 +11,10 @@ int LabelIndexOf(int control);
 // That label's text, or nullptr.
 const char* ControlLabel(int control);
 
-// The caption of the group box around a radio button, or nullptr.
+// The template index of the group box around a radio button, or -1.
+int GroupBoxIndexOf(int radio);
+
+// That group box's caption, or nullptr.
 const char* RadioGroupLabel(int radio);
 
 // A control's own text (a radio button's caption), or nullptr.
