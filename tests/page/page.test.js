@@ -267,8 +267,15 @@ test('a keyboard-only session', async () => {
     }
     assert.deepEqual(order, ['c19', 'c20', 'c21', 'c22', 'c23', 'c24', 'c25', 'c31', 'c47', 'c53',
                              'c55', 'c51', 'c32', 'c38', 'c41', 'c43']);
-    // Past the dialog, the page's own controls.
+    // Past the dialog's order, the fighter list, which it passes by, and the
+    // rest of the page.
+    assert.equal(await focused(), 'c50');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await value(page, 23), '1'); // Fox
+    assert.equal(await value(page, 25), '4');
+    await page.keyboard.press('Tab');
     assert.equal(await focused(), 'copy-link');
+    await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), 'c43');
     // Arrow keys move within a group and check the button.
@@ -310,7 +317,8 @@ test('a keyboard-only session', async () => {
     assert.equal(await focused(), 'c40');
     await page.keyboard.press('Enter');
     assert.equal(await value(page, 18), '98.760002');
-    assert.match(new URL(page.url()).hash, /spiking=air/);
+    assert.equal(new URL(page.url()).hash,
+                 '#fighter=Fox&damage=12&health=50&base_kb=20&kb_scale=100&angle=45&spiking=air');
     // The flight panel reads out frames from the keyboard.
     await page.focus('#flight-plot');
     await page.keyboard.press('End');

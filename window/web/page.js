@@ -125,7 +125,12 @@
 
     // ---- The dialog's keys and edits.
 
+    // The dialog's own order from box to box, then the page's: the fighter
+    // list, which the dialog's order passes by, and the rest of the page.
     function moveTab(event) {
+        if (event.target === fighterList) {
+            return;
+        }
         const from = indexOf(event.target);
         const step = event.shiftKey ? -1 : 1;
         const to = core._quorvane_next_tab_stop(from, step);

@@ -128,13 +128,17 @@ void WriteGroup(std::ostream& out, int index, const PixelRect& origin) {
 }
 
 void WriteList(std::ostream& out, int index, const PixelRect& origin) {
-    out << "<select class=\"list\" size=\"12\"" << ControlAttributes(index) << " tabindex=\"-1\""
+    out << "<select class=\"list\" size=\"12\"" << ControlAttributes(index)
         << Place(PixelsOf(kDialogControls[index]), origin) << "></select>\n";
 }
 
+// The controls in template order, but for the fighter list, which comes
+// last: the dialog's own Tab order passes it by, and the page's order, from
+// the dialog's last tab stop on, reaches it before the rest of the page.
 std::string DialogMarkup() {
     std::ostringstream out;
     const PixelRect origin = {0, 0, 0, 0};
+    int list = -1;
     for (int i = 0; i < kDialogControlCount; ++i) {
         switch (kDialogControls[i].kind) {
         case ControlKind::Label:
@@ -149,11 +153,14 @@ std::string DialogMarkup() {
             WriteGroup(out, i, origin);
             break;
         case ControlKind::ListBox:
-            WriteList(out, i, origin);
+            list = i;
             break;
         case ControlKind::Radio:
             break; // inside its group box
         }
+    }
+    if (list >= 0) {
+        WriteList(out, list, origin);
     }
     return out.str();
 }
