@@ -414,6 +414,10 @@
                     : element('circle', {class: 'frame', cx: px, cy: py, r: 3, 'data-frame': m.row},
                               plot);
                 points.push({row: m.row, px, py, shape});
+                if (m.row === 0) {
+                    element('text', {class: 'launch-label', x: px + 8, y: py + (data.fallen ? -8 : 16)},
+                            plot, 'Launch');
+                }
             }
             const last = data.marks[data.marks.length - 1];
             if (last !== undefined && Number.isFinite(last.x) && Number.isFinite(last.y)) {
