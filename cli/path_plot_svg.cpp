@@ -1,6 +1,7 @@
 #include "path_plot_svg.h"
 
 #include "window/field_labels.h"
+#include "window/markup_text.h"
 
 #include "resources/control_ids.h" // IDC_X_DISTANCE, IDC_Y_DISTANCE
 
@@ -60,29 +61,6 @@ std::string Number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
-}
-
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 bool Finite(const Point& p) {
@@ -223,13 +201,14 @@ void WriteAxes(const Plot& plot, bool fallen, std::ostream& out) {
         << "<line x1=\"" << Number(plot.left) << "\" y1=\"" << Number(Py(plot, 0)) << "\" x2=\""
         << Number(plot.left + plot.width) << "\" y2=\"" << Number(Py(plot, 0)) << "\"/>\n</g>\n"
         << "<text class=\"axis-title\" x=\"" << Number(middleX) << "\" y=\"" << Number(bottom + 45)
-        << "\" text-anchor=\"middle\" font-size=\"14\">" << Escaped(ControlLabel(IDC_X_DISTANCE))
+        << "\" text-anchor=\"middle\" font-size=\"14\">"
+        << MarkupEscaped(ControlLabel(IDC_X_DISTANCE))
         << ": horizontal distance flown (units of distance)</text>\n"
         << "<text class=\"axis-title\" x=\""
         << Number(plot.left - kTickLabelGap - plot.tickLabelWidth - 18) << "\" y=\""
         << Number(middleY) << "\" text-anchor=\"middle\" font-size=\"14\" transform=\"rotate(-90 "
         << Number(plot.left - kTickLabelGap - plot.tickLabelWidth - 18) << ' ' << Number(middleY)
-        << ")\">" << Escaped(ControlLabel(IDC_Y_DISTANCE))
+        << ")\">" << MarkupEscaped(ControlLabel(IDC_Y_DISTANCE))
         << (fallen ? ": distance fallen, downward (units of distance)"
                    : ": height gained (units of distance)")
         << "</text>\n";
@@ -308,7 +287,7 @@ std::string EndLegend(const FlightPath& path, const Point& end) {
 void WriteEnd(const Plot& plot, const FlightPath& path, const Point& end, std::ostream& out) {
     out << "<text class=\"end-label\" x=\"" << Number(kMarginLeft) << "\" y=\""
         << Number(kLegendBaseline) << "\" font-size=\"15\" font-weight=\"bold\" fill=\"#c0392b\">"
-        << Escaped(EndLegend(path, end)) << "</text>\n";
+        << MarkupEscaped(EndLegend(path, end)) << "</text>\n";
     if (!Finite(end)) {
         return;
     }
@@ -382,7 +361,7 @@ void WritePathSvg(const FlightPath& path, std::ostream& out) {
     double noteY = kMarginTop + plot.height + kMarginBottom;
     for (const std::string& note : notes) {
         out << "<text class=\"note\" x=\"" << Number(kMarginLeft) << "\" y=\"" << Number(noteY)
-            << "\" font-size=\"13\" fill=\"#555555\">" << Escaped(note) << "</text>\n";
+            << "\" font-size=\"13\" fill=\"#555555\">" << MarkupEscaped(note) << "</text>\n";
         noteY += 18;
     }
     out << "</svg>\n";

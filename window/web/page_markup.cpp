@@ -8,6 +8,7 @@
 #include "window/dialog_groups.h"
 #include "window/dialog_units.h"
 #include "window/field_labels.h"
+#include "window/markup_text.h"
 
 #include <cstdio>
 #include <fstream>
@@ -30,29 +31,6 @@ constexpr int kCaretRoom = 2;
 
 PixelRect PixelsOf(const DialogControl& control) {
     return DialogRectToPixels(control.x, control.y, control.width, control.height, kPageDpi);
-}
-
-std::string Escaped(const char* text) {
-    std::string out;
-    for (const char* c = text; *c != '\0'; ++c) {
-        switch (*c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += *c;
-        }
-    }
-    return out;
 }
 
 // The place of a control, relative to a parent at `origin`.
@@ -81,7 +59,7 @@ void WriteLabel(std::ostream& out, int index, const PixelRect& origin) {
     const std::string target =
         labelled >= 0 ? " for=\"c" + std::to_string(labelled) + "\"" : std::string();
     out << "<label class=\"label\" id=\"l" << index << "\"" << target
-        << Place(PixelsOf(label), origin) << ">" << Escaped(label.text) << "</label>\n";
+        << Place(PixelsOf(label), origin) << ">" << MarkupEscaped(label.text) << "</label>\n";
 }
 
 void WriteBox(std::ostream& out, int index, const PixelRect& origin) {
@@ -106,7 +84,7 @@ void WriteRadio(std::ostream& out, int index, const PixelRect& origin) {
     const DialogControl& radio = kDialogControls[index];
     out << "<label class=\"radio\"" << Place(PixelsOf(radio), origin)
         << "><input type=\"radio\" name=\"g" << GroupAround(index).first << "\""
-        << ControlAttributes(index) << " tabindex=\"-1\"><span>" << Escaped(radio.text)
+        << ControlAttributes(index) << " tabindex=\"-1\"><span>" << MarkupEscaped(radio.text)
         << "</span></label>\n";
 }
 
@@ -117,7 +95,7 @@ void WriteGroup(std::ostream& out, int index, const PixelRect& origin) {
     const PixelRect r = PixelsOf(group);
     out << "<div class=\"group\" role=\"radiogroup\" aria-labelledby=\"t" << index << "\""
         << Place(r, origin) << "><span class=\"title\" id=\"t" << index << "\">"
-        << Escaped(group.text) << "</span>\n";
+        << MarkupEscaped(group.text) << "</span>\n";
     for (int i = 0; i < kDialogControlCount; ++i) {
         if (kDialogControls[i].kind == ControlKind::Radio &&
             GroupBoxIndexOf(kDialogControls[i].number) == index) {
@@ -193,7 +171,7 @@ int main(int argc, char** argv) {
     Replace(text, "@WIDTH@", std::to_string(client.w));
     Replace(text, "@HEIGHT@", std::to_string(client.h));
     Replace(text, "@FONT@", std::to_string(kFontPixels));
-    Replace(text, "@CAPTION@", Escaped(kDialogCaption));
+    Replace(text, "@CAPTION@", MarkupEscaped(kDialogCaption));
     std::ofstream out(argv[2], std::ios::binary);
     out << text;
     out.close();
