@@ -3,7 +3,9 @@
 # the Linux toolchain and libraries, the mingw-w64 cross toolchain and wine for
 # the Windows build, FLTK and a condensed font for the portable window, clang
 # for the fuzzers, a virtual X display with xdotool and ImageMagick for the
-# window tests, and python3 for the check of the flight picture.
+# window tests, python3 for the check of the flight picture, and the tools
+# that make and check the packages (help2man, dpkg-dev, nsis, lintian,
+# desktop-file-utils, man-db).
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
@@ -13,4 +15,5 @@ apt-get install -y -qq --no-install-recommends \
     g++-mingw-w64-x86-64-posix wine wine64 fonts-wine \
     libfltk1.3-dev libxcursor-dev libxinerama-dev libxft-dev fonts-dejavu-extra \
     clang libclang-rt-14-dev \
-    xvfb xauth xdotool imagemagick python3 >/dev/null
+    xvfb xauth xdotool imagemagick python3 \
+    help2man dpkg-dev nsis lintian desktop-file-utils man-db >/dev/null
