@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the Linux build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the Windows build with its
-# suite and the dialog's tests under wine, then a short run of every fuzz
-# target.
+# suite and the dialog's tests under wine, a short run of every fuzz target,
+# then every package of a release, each tested as its users get it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --workflow --preset default
 cmake --workflow --preset sanitize
 cmake --workflow --preset windows
 cmake --workflow --preset fuzz
+cmake --workflow --preset release
