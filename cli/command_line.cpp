@@ -1,6 +1,8 @@
 #include "command_line.h"
 
 #include "solve.h"
+
+#include "resources/version.h" // QUORVANE_VERSION_TEXT
 #include "window/flight_path.h"
 
 #include <iostream>
@@ -82,10 +84,13 @@ std::string CheckModes(const CLI::App& app, const CommandLine& line) {
 } // namespace
 
 void DefineCommandLine(CLI::App& app, CommandLine& line) {
-    app.description("Quorvane without a window: what one hit does, from field values.");
+    app.description("quorvane-cli " QUORVANE_VERSION_TEXT
+                    "\nQuorvane without a window: what one hit does, from field values.");
     app.footer(Footer());
     app.name("quorvane-cli");
     app.get_formatter()->column_width(36);
+    app.set_version_flag("--version", "quorvane-cli " QUORVANE_VERSION_TEXT,
+                         "Print the version and exit");
     line.batchOption =
         app.add_flag("--batch", line.batch,
                      "Read hits as JSON Lines on standard input and write one line of results "

@@ -17,7 +17,9 @@ shift 2
 export WINEPREFIX=$state/prefix
 export WINEARCH=win64
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Without winemenubuilder, no Start-menu shortcut an installer makes becomes
+# a menu entry in the real home folder.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Nothing started here may inherit the lock (fd 9) or a caller's output.
 quiet() { "$@" </dev/null >/dev/null 2>&1 9>&-; }

@@ -3,9 +3,11 @@
 # the Linux toolchain and libraries, the mingw-w64 cross toolchain and wine for
 # the Windows build, FLTK and a condensed font for the portable window, clang
 # for the fuzzers, a virtual X display with xdotool and ImageMagick for the
-# window tests, python3 for the check of the flight picture, and for the web
+# window tests, python3 for the check of the flight picture, for the web
 # page emscripten, fonttools (its font), Chromium and, from npm, the
-# playwright-core its tests drive Chromium with.
+# playwright-core its tests drive Chromium with, and the tools that make and
+# check the packages (help2man, dpkg-dev, nsis, lintian, desktop-file-utils,
+# man-db).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export DEBIAN_FRONTEND=noninteractive
@@ -17,7 +19,8 @@ apt-get install -y -qq --no-install-recommends \
     libfltk1.3-dev libxcursor-dev libxinerama-dev libxft-dev fonts-dejavu-extra \
     clang libclang-rt-14-dev \
     xvfb xauth xdotool imagemagick python3 \
-    emscripten nodejs fonttools chromium >/dev/null
+    emscripten nodejs fonttools chromium \
+    help2man dpkg-dev nsis lintian desktop-file-utils man-db >/dev/null
 # Node's own npm where the machine's Node.js came without it.
 if ! command -v npm >/dev/null; then
     apt-get install -y -qq --no-install-recommends npm >/dev/null

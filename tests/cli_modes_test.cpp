@@ -1,6 +1,7 @@
 // quorvane-cli's modes for people, through the built binary: one hit from
 // flags, sweeps, solves, the flight path, and the usage errors.
 #include "cli_run.h"
+#include "resources/version.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -406,6 +407,15 @@ TEST(Usage, HelpShowsEveryFlagAndExamples) {
           "--sweep", "--solve", "--path", "--plot", "--json", "--batch", "Examples:", "100000"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
+}
+
+TEST(Usage, VersionIsTheProjectsInVersionAndHelp) {
+    const std::string line = "quorvane-cli " QUORVANE_VERSION_TEXT "\n";
+    const CliRun version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, line);
+    const CliRun help = RunCli({"--help"});
+    EXPECT_TRUE(help.out.starts_with(line)) << help.out;
 }
 
 TEST(Plot, AnUnwritableFileIsAnError) {
