@@ -7,7 +7,7 @@
 # (set in packaging/ for its platform) says what it packs. A platform's package
 # joins a release through its preset's name here and its install rules and
 # CPack settings in packaging/.
-set(QUORVANE_RELEASE_PRESETS windows)
+set(QUORVANE_RELEASE_PRESETS windows web)
 set(QUORVANE_RELEASE_JOBS 4 CACHE STRING "How many jobs each build a release makes may run at once")
 
 # Dated by the release, the packages' programs are the same on every build

@@ -93,6 +93,7 @@ test('opening state', async () => {
     const page = await open();
     assert.equal(await page.title(), 'Quorvane');
     assert.equal(await page.textContent('#caption'), 'Quorvane');
+    assert.match(await page.textContent('.version'), /^Quorvane \d+\.\d+\.\d+$/);
     assert.deepEqual(await values(page, [23, 25, 31, 53, 55]),
                      {23: '1', 25: '2.4', 31: '44', 53: '9', 55: '9'});
     assert.deepEqual(await values(page, results), openingResults);

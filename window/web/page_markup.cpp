@@ -3,8 +3,10 @@
 // as the portable window converts them, and the page's own parts around it.
 //   page_markup TEMPLATE OUT
 // The template's "@DIALOG@" becomes the dialog; "@WIDTH@", "@HEIGHT@" and
-// "@FONT@" its size and font size in the page's own pixels.
+// "@FONT@" its size and font size in the page's own pixels; "@CAPTION@" the
+// dialog's caption and "@VERSION@" the release.
 #include "resources/dialog_layout.h"
+#include "resources/version.h" // QUORVANE_VERSION_TEXT
 #include "window/dialog_groups.h"
 #include "window/dialog_units.h"
 #include "window/field_labels.h"
@@ -172,6 +174,7 @@ int main(int argc, char** argv) {
     Replace(text, "@HEIGHT@", std::to_string(client.h));
     Replace(text, "@FONT@", std::to_string(kFontPixels));
     Replace(text, "@CAPTION@", MarkupEscaped(kDialogCaption));
+    Replace(text, "@VERSION@", QUORVANE_VERSION_TEXT);
     std::ofstream out(argv[2], std::ios::binary);
     out << text;
     out.close();
