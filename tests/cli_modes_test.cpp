@@ -408,12 +408,18 @@ TEST(Usage, HelpShowsEveryFlagAndExamples) {
     }
 }
 
-TEST(Plot, AnUnwritableFileIsAnError) {
+TEST(Plot, AnUnwritableFileIsAnErrorThatSaysWhy) {
     const CliRun run = RunCli(Plus(kDk, {"--plot", "/nonexistent-folder/flight.svg"}));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("--plot: cannot write \"/nonexistent-folder/flight.svg\""),
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.out.find("--plot: cannot write \"/nonexistent-folder/flight.svg\": No such file "
+                           "or directory"),
               std::string::npos)
         << run.out;
+    const CliRun full = RunCli(Plus(kDk, {"--plot", "/dev/full"}));
+    EXPECT_EQ(full.status, 3);
+    EXPECT_NE(full.out.find("--plot: cannot write \"/dev/full\": No space left on device"),
+              std::string::npos)
+        << full.out;
 }
 
 TEST(Batch, StillAnswersLineByLine) {

@@ -1,0 +1,137 @@
+#include "batch_line.h"
+
+#include "hit_session.h"
+#include "json_text.h"
+#include "line_reader.h"
+#include "message_text.h"
+
+#include "window/field_keys.h"
+
+#include <vector>
+
+namespace {
+
+// A key of the protocol: an input field, a radio group or the fighter, with
+// the bit that marks it seen on a line.
+struct ProtocolKey {
+    std::string_view key;
+    const InputKey* input;
+    const RadioKey* radio;
+    std::uint32_t bit;
+};
+
+std::vector<ProtocolKey> MakeProtocolKeys() {
+    std::vector<ProtocolKey> keys;
+    for (const InputKey& input : InputKeys()) {
+        keys.push_back({input.key, &input, nullptr, 0});
+    }
+    for (const RadioKey& radio : RadioKeys()) {
+        keys.push_back({radio.key, nullptr, &radio, 0});
+    }
+    keys.push_back({"fighter", nullptr, nullptr, 0});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        keys[i].bit = std::uint32_t{1} << i;
+    }
+    return keys;
+}
+
+const ProtocolKey* FindProtocolKey(std::string_view key) {
+    static const std::vector<ProtocolKey> keys = MakeProtocolKeys();
+    for (const ProtocolKey& known : keys) {
+        if (known.key == key) {
+            return &known;
+        }
+    }
+    return nullptr;
+}
+
+bool AppendErrorLine(long lineNumber, std::string_view what, std::string& out) {
+    out += "{\"error\":";
+    AppendJsonString(out, "line " + std::to_string(lineNumber) + ": " + std::string(what));
+    out += "}\n";
+    return true;
+}
+
+} // namespace
+
+void AppendTooLongLineAnswer(long lineNumber, std::string& out) {
+    AppendErrorLine(lineNumber,
+                    "the line is longer than " + std::to_string(kLongestLine) +
+                        " bytes; its hit is not read",
+                    out);
+}
+
+bool BatchLineAnswerer::Answer(std::string_view line, long lineNumber, std::string& out) {
+    typedCount_ = 0;
+    radioCount_ = 0;
+    fighter_ = -1;
+    keysSeen_ = 0;
+    fault_.clear();
+    const JsonLineRead read = ReadJsonLine(line, scratch_, *this);
+    if (!read.fault.empty()) {
+        return AppendErrorLine(lineNumber, "bad JSON: " + read.fault, out);
+    }
+    if (!read.isObject) {
+        return AppendErrorLine(lineNumber, "a hit must be a JSON object", out);
+    }
+    if (!fault_.empty()) {
+        return AppendErrorLine(lineNumber, fault_, out);
+    }
+    RunSession(out);
+    return false;
+}
+
+// Keeps the first thing wrong with the line's members; the line is still
+// read to its end, since bad JSON further on is what its answer says.
+void BatchLineAnswerer::Member(const JsonMember& member) {
+    if (!fault_.empty()) {
+        return;
+    }
+    const ProtocolKey* known = FindProtocolKey(member.key);
+    if (known == nullptr) {
+        fault_ = UnknownKey(member.key);
+        return;
+    }
+    if ((keysSeen_ & known->bit) != 0) {
+        fault_ = "duplicate key " + Quoted(member.key) + " at column " +
+                 std::to_string(member.keyColumn);
+        return;
+    }
+    keysSeen_ |= known->bit;
+    if (member.kind == JsonKind::Other) {
+        fault_ = std::string(known->key) + ": the value must be a string or a number";
+        return;
+    }
+    if (known->input != nullptr) {
+        fault_ = CheckInputText(*known->input, member.value);
+        if (fault_.empty() && typedCount_ < kMostTexts) {
+            typed_[typedCount_++] = {known->input->control, member.value};
+        }
+    } else if (known->radio != nullptr) {
+        const RadioChoice* choice = FindRadioChoice(*known->radio, member.value);
+        if (choice == nullptr) {
+            fault_ = UnknownChoice(*known->radio, member.value);
+        } else if (radioCount_ < kMostRadios) {
+            radios_[radioCount_++] = choice->control;
+        }
+    } else {
+        fighter_ = FindFighter(member.value);
+        if (fighter_ < 0) {
+            fault_ = UnknownFighter(member.value);
+        }
+    }
+}
+
+void BatchLineAnswerer::RunSession(std::string& out) {
+    StartSession(table_, fighter_, tableUsed_);
+    tableUsed_ = true;
+    for (int i = 0; i < typedCount_; ++i) {
+        SetFieldText(table_, typed_[i].control, typed_[i].text);
+    }
+    for (int i = 0; i < radioCount_; ++i) {
+        ClickRadio(table_, radios_[i]);
+    }
+    PressEnter(TableDialogWindow(table_));
+    AppendResultObject(table_, out);
+    out += '\n';
+}
