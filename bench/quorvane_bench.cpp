@@ -1,7 +1,9 @@
 // Timings of one pass, through the field table as the window runs it: a
 // typical hit, the slowest inputs found, and the batch front end's
-// throughput in hits per second.
+// throughput in hits per second, with its own share apart from the pass's.
 #include "cli/batch.h"
+#include "cli/batch_line.h"
+#include "cli/hit_session.h"
 
 #include "resources/control_ids.h"
 #include "window/dialog_behaviour.h"
@@ -9,6 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +192,76 @@ void BatchThroughput(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
 BENCHMARK(BatchThroughput);
+
+// The batch on the realistic mix (bench/batch_mix.jsonl, made by
+// make_batch_mix.py 4000): every line answered as --batch answers it, and the
+// same hits' sessions with one pass and with two, so that the pass's share
+// and the rest's (reading, checking, session set-up, writing) can be told
+// apart: pass = two passes - one pass; the rest = answered - pass.
+std::vector<std::string> MixLines() {
+    std::ifstream in(QUORVANE_BATCH_MIX);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void BatchMixAnswered(benchmark::State& state) {
+    const std::vector<std::string> lines = MixLines();
+    BatchLineAnswerer answerer;
+    std::string out;
+    long number = 0;
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            out.clear();
+            benchmark::DoNotOptimize(answerer.Answer(line, ++number, out));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+BENCHMARK(BatchMixAnswered);
+
+// The mix's good lines as requests; JSON numbers typed as nlohmann writes
+// them, which for the mix's numbers is as written.
+std::vector<HitRequest> MixRequests() {
+    std::vector<HitRequest> requests;
+    for (const std::string& line : MixLines()) {
+        const nlohmann::json hit = nlohmann::json::parse(line, nullptr, false);
+        if (!hit.is_object()) {
+            continue;
+        }
+        HitRequest request;
+        bool good = true;
+        for (const auto& [key, value] : hit.items()) {
+            const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+            good = good && AddHitValue(request, key, text).empty();
+        }
+        if (good) {
+            requests.push_back(request);
+        }
+    }
+    return requests;
+}
+
+void BatchMixSessions(benchmark::State& state, int passes) {
+    const std::vector<HitRequest> requests = MixRequests();
+    FieldTable table;
+    StartSession(table, -1);
+    for (auto _ : state) {
+        for (const HitRequest& request : requests) {
+            StartSession(table, request.fighter, true);
+            TypeRequest(request, table);
+            for (int pass = 0; pass < passes; ++pass) {
+                PressEnter(TableDialogWindow(table));
+            }
+            benchmark::DoNotOptimize(table.texts[0][0]);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(requests.size()));
+}
+BENCHMARK_CAPTURE(BatchMixSessions, one_pass, 1);
+BENCHMARK_CAPTURE(BatchMixSessions, two_passes, 2);
 
 } // namespace
 

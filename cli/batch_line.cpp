@@ -7,6 +7,8 @@
 
 #include "window/field_keys.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -18,28 +20,74 @@ struct ProtocolKey {
     const InputKey* input;
     const RadioKey* radio;
     std::uint32_t bit;
+    const ProtocolKey* nextInSlot; // in KeyTable
 };
 
 std::vector<ProtocolKey> MakeProtocolKeys() {
     std::vector<ProtocolKey> keys;
     for (const InputKey& input : InputKeys()) {
-        keys.push_back({input.key, &input, nullptr, 0});
+        keys.push_back({input.key, &input, nullptr, 0, nullptr});
     }
     for (const RadioKey& radio : RadioKeys()) {
-        keys.push_back({radio.key, nullptr, &radio, 0});
+        keys.push_back({radio.key, nullptr, &radio, 0, nullptr});
     }
-    keys.push_back({"fighter", nullptr, nullptr, 0});
+    keys.push_back({"fighter", nullptr, nullptr, 0, nullptr});
     for (std::size_t i = 0; i < keys.size(); ++i) {
         keys[i].bit = std::uint32_t{1} << i;
     }
     return keys;
 }
 
+// The keys in a table indexed by a hash of a key's length and its first and
+// last bytes, with the first multiplier that gives no two keys the same slot
+// (13 does for the catalogue's keys; were there none, keys would share slots
+// in a chain): a line's key is compared with one key.
+struct KeyTable {
+    static constexpr std::size_t kSlots = 64;
+    std::vector<ProtocolKey> keys;
+    const ProtocolKey* slots[kSlots];
+    std::size_t multiplier = 1;
+
+    std::size_t Slot(std::string_view key) const {
+        const auto byte = [](char c) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(c));
+        };
+        return (key.size() * multiplier + byte(key.front()) * 31 + byte(key.back())) % kSlots;
+    }
+
+    // True when no two keys share a slot.
+    bool Fill() {
+        bool shared = false;
+        std::fill(std::begin(slots), std::end(slots), nullptr);
+        for (ProtocolKey& key : keys) {
+            const ProtocolKey*& slot = slots[Slot(key.key)];
+            shared = shared || slot != nullptr;
+            key.nextInSlot = slot;
+            slot = &key;
+        }
+        return !shared;
+    }
+};
+
+KeyTable MakeKeyTable() {
+    KeyTable table;
+    table.keys = MakeProtocolKeys();
+    while (!table.Fill() && table.multiplier < KeyTable::kSlots) {
+        ++table.multiplier;
+    }
+    return table;
+}
+
 const ProtocolKey* FindProtocolKey(std::string_view key) {
-    static const std::vector<ProtocolKey> keys = MakeProtocolKeys();
-    for (const ProtocolKey& known : keys) {
-        if (known.key == key) {
-            return &known;
+    static const KeyTable table = MakeKeyTable();
+    if (key.empty()) {
+        return nullptr;
+    }
+    for (const ProtocolKey* known = table.slots[table.Slot(key)]; known != nullptr;
+         known = known->nextInSlot) {
+        if (known->key.size() == key.size() &&
+            std::memcmp(known->key.data(), key.data(), key.size()) == 0) {
+            return known;
         }
     }
     return nullptr;
@@ -103,8 +151,9 @@ void BatchLineAnswerer::Member(const JsonMember& member) {
         return;
     }
     if (known->input != nullptr) {
-        fault_ = CheckInputText(*known->input, member.value);
-        if (fault_.empty() && typedCount_ < kMostTexts) {
+        if (ClassifyInputText(*known->input, member.value) != InputTextFault::None) {
+            fault_ = CheckInputText(*known->input, member.value);
+        } else if (typedCount_ < kMostTexts) {
             typed_[typedCount_++] = {known->input->control, member.value};
         }
     } else if (known->radio != nullptr) {

@@ -167,9 +167,16 @@ void OutputBuffer::Write(std::string_view bytes) {
     if (Failed()) {
         return;
     }
-    pending_.append(bytes);
-    if (pending_.size() >= kOutputChunk) {
-        Flush();
+    if (pending_.size() + bytes.size() < kOutputChunk) {
+        pending_.append(bytes);
+        return;
+    }
+    // A large write goes out as it is, after what was gathered before it.
+    if (Flush()) {
+        std::string reason;
+        if (!output_->Write(bytes, reason)) {
+            failure_ = "cannot write " + name_ + ": " + reason;
+        }
     }
 }
 

@@ -6,38 +6,133 @@
 #include "window/fighter_roster.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
-// The table after the window opened (slot 0) and after each fighter's pick.
-struct OpeningTables {
-    FieldTable tables[kFighterCount + 1];
+constexpr std::size_t kShortText = 16;
+static_assert(kShortText <= kFieldTableTextCapacity + 1);
+
+// The slots of every input and result field: what a session's typing and
+// passes write.
+std::vector<int> MakeSessionSlots() {
+    std::vector<int> slots;
+    for (const InputKey& input : InputKeys()) {
+        slots.push_back(input.control - kFirstControlNumber);
+    }
+    for (const ResultKey& result : ResultKeys()) {
+        slots.push_back(result.control - kFirstControlNumber);
+    }
+    return slots;
+}
+
+// The table after the window opened (index 0) and after each fighter's
+// pick, with what a session starting from it writes: the slots and the
+// opening's byte count in each, NUL included.
+struct Opening {
+    FieldTable table;
+    std::vector<std::pair<int, std::size_t>> sessionSlots;
 };
 
-void OpenWindow(FieldTable& table, int fighter) {
+struct Openings {
+    Opening openings[kFighterCount + 1];
+};
+
+void OpenWindow(Opening& opening, int fighter) {
+    FieldTable& table = opening.table;
     ClearFieldTable(table);
     OpenMainDialog(TableDialogWindow(table));
     if (fighter >= 0) {
         PickFighter(table, fighter);
     }
+    for (int slot : MakeSessionSlots()) {
+        opening.sessionSlots.emplace_back(slot, std::strlen(table.texts[slot]) + 1);
+    }
 }
 
-const FieldTable& OpeningTable(int fighter) {
+const Opening& OpeningOf(int fighter) {
     // Static storage: the tables are too large for a stack. The guard's
     // initialisation is thread-safe, and no one reads before it is done.
-    static OpeningTables openings;
+    static Openings openings;
     static const bool opened = [] {
         for (int fighter = -1; fighter < kFighterCount; ++fighter) {
-            OpenWindow(openings.tables[fighter + 1], fighter);
+            OpenWindow(openings.openings[fighter + 1], fighter);
         }
         return true;
     }();
     static_cast<void>(opened);
-    return openings.tables[fighter + 1];
+    return openings.openings[fighter + 1];
 }
 
-void CopyText(FieldTable& table, const FieldTable& from, int control) {
-    SetFieldText(table, control, FieldTextOf(from, control));
+// The text of each result field as JSON, between the fragments: `{"key":"`
+// before the first, `","key":"` between, `"}` after the last.
+struct ResultFragments {
+    std::vector<std::string> before;
+    std::string after;
+    std::size_t longestPlain; // the most bytes the fragments and the texts take
+};
+
+ResultFragments MakeResultFragments(bool braces) {
+    ResultFragments fragments;
+    std::string next = braces ? "{" : "";
+    for (const ResultKey& result : ResultKeys()) {
+        AppendJsonString(next, result.key);
+        next += ":\"";
+        fragments.before.push_back(next);
+        next = "\",";
+    }
+    fragments.after = braces ? "\"}" : "\"";
+    fragments.longestPlain = fragments.after.size();
+    for (const std::string& before : fragments.before) {
+        fragments.longestPlain += before.size() + kFieldTableTextCapacity;
+    }
+    return fragments;
+}
+
+// Copies a field's text to `at` as it stands in a JSON string; false when a
+// byte would need an escape.
+bool CopyPlainJsonText(const char* text, char*& at) {
+    char* to = at;
+    for (; *text != '\0'; ++text) {
+        if (NeedsJsonEscape(*text)) {
+            return false;
+        }
+        *to++ = *text;
+    }
+    at = to;
+    return true;
+}
+
+void AppendResults(const FieldTable& table, const ResultFragments& fragments, std::string& out) {
+    // Room for every fragment and every field's text written as it is, which
+    // is how a pass's results always are: digits, signs, points, "inf".
+    char buffer[4096];
+    char* at = buffer;
+    bool plain = fragments.longestPlain <= sizeof buffer;
+    std::size_t i = 0;
+    for (const ResultKey& result : ResultKeys()) {
+        if (!plain) {
+            break;
+        }
+        const std::string& before = fragments.before[i++];
+        std::memcpy(at, before.data(), before.size());
+        at += before.size();
+        plain = CopyPlainJsonText(FieldTextOf(table, result.control), at);
+    }
+    if (plain) {
+        out.append(buffer, static_cast<std::size_t>(at - buffer));
+        out += fragments.after;
+        return;
+    }
+    i = 0;
+    for (const ResultKey& result : ResultKeys()) {
+        out += fragments.before[i++];
+        // The quotes come from the fragments.
+        std::string quoted;
+        AppendJsonString(quoted, FieldTextOf(table, result.control));
+        out.append(quoted, 1, quoted.size() - 2);
+    }
+    out += fragments.after;
 }
 
 } // namespace
@@ -47,19 +142,15 @@ bool IsHitKey(std::string_view key) {
 }
 
 std::string CheckInputText(const InputKey& input, std::string_view text) {
-    if (input.numberBox) {
-        for (char c : text) {
-            if (c < '0' || c > '9') {
-                return std::string(input.key) + ": a number box takes digits only, not " +
-                       Quoted(text);
-            }
-        }
-    }
-    if (text.size() > kFieldTableTextCapacity) {
+    switch (ClassifyInputText(input, text)) {
+    case InputTextFault::None:
+        return "";
+    case InputTextFault::NotDigits:
+        return std::string(input.key) + ": a number box takes digits only, not " + Quoted(text);
+    case InputTextFault::TooLong:
         return std::string(input.key) + ": the text is longer than " +
                std::to_string(kFieldTableTextCapacity) + " characters";
-    }
-    if (text.find('\0') != std::string_view::npos) {
+    case InputTextFault::HoldsNul:
         return std::string(input.key) + ": the text holds a NUL character";
     }
     return "";
@@ -102,16 +193,20 @@ std::string AddHitValue(HitRequest& request, std::string_view key, std::string_v
 }
 
 void StartSession(FieldTable& table, int fighter, bool reused) {
-    const FieldTable& opening = OpeningTable(fighter);
+    const Opening& start = OpeningOf(fighter);
+    const FieldTable& opening = start.table;
     if (!reused) {
         std::memcpy(&table, &opening, sizeof table);
         return;
     }
-    for (const InputKey& input : InputKeys()) {
-        CopyText(table, opening, input.control);
-    }
-    for (const ResultKey& result : ResultKeys()) {
-        CopyText(table, opening, result.control);
+    for (const auto& [slot, bytes] : start.sessionSlots) {
+        // Short texts, as the opening's are, move as one block of a fixed
+        // size (bytes past the NUL are never read).
+        if (bytes <= kShortText) {
+            std::memcpy(table.texts[slot], opening.texts[slot], kShortText);
+        } else {
+            std::memcpy(table.texts[slot], opening.texts[slot], bytes);
+        }
     }
     std::memcpy(table.checked, opening.checked, sizeof table.checked);
     table.fighterCount = opening.fighterCount;
@@ -142,20 +237,11 @@ nlohmann::ordered_json ResultObject(const FieldTable& table) {
 }
 
 void AppendResultMembers(const FieldTable& table, std::string& out) {
-    bool first = true;
-    for (const ResultKey& result : ResultKeys()) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        AppendJsonString(out, result.key);
-        out += ':';
-        AppendJsonString(out, FieldTextOf(table, result.control));
-    }
+    static const ResultFragments fragments = MakeResultFragments(false);
+    AppendResults(table, fragments, out);
 }
 
 void AppendResultObject(const FieldTable& table, std::string& out) {
-    out += '{';
-    AppendResultMembers(table, out);
-    out += '}';
+    static const ResultFragments fragments = MakeResultFragments(true);
+    AppendResults(table, fragments, out);
 }

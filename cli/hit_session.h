@@ -28,6 +28,25 @@ bool IsHitKey(std::string_view key);
 // Returns "" or what is wrong, naming the key.
 std::string AddHitValue(HitRequest& request, std::string_view key, std::string_view value);
 
+// What keeps a text from being typed into a field, in the order it is told:
+// a number box takes digits only, and no field holds more than the table's
+// capacity or a NUL.
+enum class InputTextFault { None, NotDigits, TooLong, HoldsNul };
+
+inline InputTextFault ClassifyInputText(const InputKey& input, std::string_view text) {
+    bool nul = false;
+    for (char c : text) {
+        if (input.numberBox && (c < '0' || c > '9')) {
+            return InputTextFault::NotDigits;
+        }
+        nul = nul || c == '\0';
+    }
+    if (text.size() > kFieldTableTextCapacity) {
+        return InputTextFault::TooLong;
+    }
+    return nul ? InputTextFault::HoldsNul : InputTextFault::None;
+}
+
 // AddHitValue's checks and messages, one kind of key at a time: "" or what is
 // wrong, naming the key.
 std::string CheckInputText(const InputKey& input, std::string_view text);

@@ -1,6 +1,8 @@
 #include "json_line.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -75,12 +77,58 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// The spaces between tokens, one look-up a byte.
+constexpr struct SpaceBytes {
+    bool space[256];
+} kSpaceBytes = [] {
+    SpaceBytes bytes{};
+    for (int c : {' ', '\t', '\r', '\n'}) {
+        bytes.space[c] = true;
+    }
+    return bytes;
+}();
+
+bool IsSpace(char c) {
+    return kSpaceBytes.space[static_cast<unsigned char>(c)];
+}
+
+constexpr std::size_t kWordBytes = 8;
+
+// Where the bytes a string holds as they are stop, from `at`: eight bytes at
+// a time, each word's first byte that is '"', '\\', a control byte or above
+// 0x7F found by its bits. (A byte's test borrows only into the bytes above
+// it, so the lowest byte flagged is the first such byte.) The text must have
+// kWordBytes readable bytes past any byte looked at that is plain.
+std::size_t PlainRunEnd(const char* text, std::size_t at) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (;;) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text + at, sizeof word);
+        const auto zeroBytes = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
+        const std::uint64_t stops =
+            zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\\' * kOnes)) |
+            ((word - 0x20 * kOnes) & ~word & kHighBits) | (word & kHighBits);
+        if (stops != 0) {
+            return at + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+        }
+        at += sizeof word;
+    }
+}
+
+// Reads a copy of the line that ends in a NUL, so that looking at the byte
+// after the last needs no check: the NUL matches nothing a token may hold,
+// and AtEnd() tells the end from a NUL inside the line.
 class Scanner {
   public:
-    Scanner(std::string_view text, JsonLineScratch& scratch) : text_(text), scratch_(scratch) {
+    Scanner(std::string_view line, JsonLineScratch& scratch) : scratch_(scratch) {
+        scratch_.text.assign(line);
+        scratch_.text.append(kWordBytes, '\0');
+        text_ = std::string_view(scratch_.text.data(), line.size());
         scratch_.decoded.clear();
         // Decoded strings never outgrow the line, so views into them stay put.
-        scratch_.decoded.reserve(text.size());
+        scratch_.decoded.reserve(line.size());
         scratch_.openBrackets.clear();
     }
 
@@ -88,14 +136,13 @@ class Scanner {
     std::size_t At() const { return at_; }
 
     void SkipSpace() {
-        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' ||
-                                      text_[at_] == '\r' || text_[at_] == '\n')) {
+        while (IsSpace(text_.data()[at_])) {
             ++at_;
         }
     }
 
     bool AtEnd() const { return at_ >= text_.size(); }
-    char Peek() const { return AtEnd() ? '\0' : text_[at_]; }
+    char Peek() const { return text_.data()[at_]; }
 
     bool Take(char c, const char* what) {
         if (AtEnd() || text_[at_] != c) {
@@ -124,19 +171,13 @@ class Scanner {
     bool String(std::string_view& value) {
         ++at_;
         const std::size_t start = at_;
-        while (at_ < text_.size()) {
-            const unsigned char c = static_cast<unsigned char>(text_[at_]);
-            if (c == '"') {
-                value = text_.substr(start, at_ - start);
-                ++at_;
-                return true;
-            }
-            if (c == '\\' || c < 0x20 || c >= 0x80) {
-                return DecodedString(start, value);
-            }
+        at_ = PlainRunEnd(text_.data(), at_);
+        if (Peek() == '"') {
+            value = text_.substr(start, at_ - start);
             ++at_;
+            return true;
         }
-        return Fail("a string without its closing quote");
+        return AtEnd() ? Fail("a string without its closing quote") : DecodedString(start, value);
     }
 
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, as written.
@@ -220,7 +261,7 @@ class Scanner {
   private:
     bool Digits() {
         const std::size_t start = at_;
-        while (at_ < text_.size() && IsDigit(text_[at_])) {
+        while (IsDigit(Peek())) {
             ++at_;
         }
         return at_ > start;

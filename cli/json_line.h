@@ -31,8 +31,10 @@ class JsonMemberSink {
 };
 
 // What one reader reuses from line to line. The members' texts point into
-// the line or into `decoded`, and stay valid until the next line is read.
+// `text` (the line's copy) or `decoded`, and stay valid until the next line
+// is read.
 struct JsonLineScratch {
+    std::string text;
     std::string decoded;
     std::string openBrackets;
 };

@@ -2,10 +2,6 @@
 
 namespace {
 
-bool NeedsEscape(unsigned char c) {
-    return c < 0x20 || c == '"' || c == '\\';
-}
-
 void AppendEscape(std::string& out, unsigned char c) {
     constexpr char kHex[] = "0123456789abcdef";
     out += '\\';
@@ -42,10 +38,9 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     std::size_t plain = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (NeedsEscape(c)) {
+        if (NeedsJsonEscape(text[i])) {
             out.append(text.substr(plain, i - plain));
-            AppendEscape(out, c);
+            AppendEscape(out, static_cast<unsigned char>(text[i]));
             plain = i + 1;
         }
     }
