@@ -65,7 +65,8 @@ std::string Footer() {
            "  quorvane-cli --damage 12 --base-kb 20 --kb-scale 100 --solve 'hitstun>=60' --json\n"
            "  quorvane-cli --fighter DK --damage 12 --health 50 --base-kb 20 --kb-scale 100 \\\n"
            "               --angle 45 --path --plot flight.svg\n"
-           "  echo '{\"damage\":12,\"angle\":\"45\"}' | quorvane-cli --batch\n";
+           "  echo '{\"damage\":12,\"angle\":\"45\"}' | quorvane-cli --batch\n"
+           "  quorvane-cli --batch --jobs 0 <hits.jsonl >answers.jsonl\n";
 }
 
 // The name of the first given option of `options` other than those of

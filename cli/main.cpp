@@ -24,6 +24,10 @@ int InputOutputError(std::string_view what) {
     return kInputOutputErrorStatus;
 }
 
+int ReportFailure(const RunOutcome& outcome) {
+    return outcome.failure.empty() ? outcome.status : InputOutputError(outcome.failure);
+}
+
 void SayIfOnOneThread(bool onOneThread) {
     if (onOneThread) {
         std::cerr << "quorvane-cli: --jobs: this build cannot start threads here; it runs on "
@@ -128,7 +132,8 @@ int Run(const CommandLine& line, OutputBuffer& output) {
     if (line.batch) {
         const RunOutcome outcome = RunBatch(StandardInput(), output, JobsToRun(line));
         SayIfOnOneThread(outcome.onOneThread);
-        return outcome.status;
+        // A failed write is said once the output is done with.
+        return output.Failed() ? outcome.status : ReportFailure(outcome);
     }
     HitRequest request;
     if (std::string wrong = ReadHitFlags(line.hit, request); !wrong.empty()) {

@@ -44,7 +44,9 @@ namespace ordered_work_detail {
 template <typename Piece>
 struct Shared {
     enum class Stage { Free, Filled, Answered };
-    struct Slot {
+    // A cache line or more each, so that threads filling, answering and
+    // using neighbouring pieces do not write to one line.
+    struct alignas(64) Slot {
         Piece piece;
         Stage stage = Stage::Free;
     };
@@ -55,16 +57,21 @@ struct Shared {
     OrderedWork<Piece> work;
     std::vector<Slot> slots;
     std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<long> toAnswer; // piece numbers
-    long filled = 0;           // pieces filled so far
+    // One for each kind of waiter, each told only of what it waits for.
+    std::condition_variable slotFreed;   // the filling thread
+    std::condition_variable pieceFilled; // the answering threads
+    std::condition_variable pieceDone;   // the using thread
+    std::deque<long> toAnswer;           // piece numbers
+    long filled = 0;                     // pieces filled so far
     bool fillingDone = false;
     std::atomic<bool> stop{false};
 
     void Stop() {
         std::lock_guard lock(mutex);
         stop = true;
-        changed.notify_all();
+        slotFreed.notify_all();
+        pieceFilled.notify_all();
+        pieceDone.notify_all();
     }
 
     bool FillingDone() {
@@ -77,7 +84,7 @@ struct Shared {
     void Fill() {
         for (;;) {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return stop || SlotOf(filled).stage == Stage::Free; });
+            slotFreed.wait(lock, [&] { return stop || SlotOf(filled).stage == Stage::Free; });
             if (stop) {
                 break;
             }
@@ -90,17 +97,18 @@ struct Shared {
             }
             slot.stage = Stage::Filled;
             toAnswer.push_back(filled++);
-            changed.notify_all();
+            pieceFilled.notify_one();
         }
         std::lock_guard lock(mutex);
         fillingDone = true;
-        changed.notify_all();
+        pieceFilled.notify_all();
+        pieceDone.notify_all();
     }
 
     void Answer() {
         for (;;) {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return stop || fillingDone || !toAnswer.empty(); });
+            pieceFilled.wait(lock, [&] { return stop || fillingDone || !toAnswer.empty(); });
             if (stop || toAnswer.empty()) {
                 return;
             }
@@ -111,7 +119,7 @@ struct Shared {
             work.answer(slot.piece, stop);
             lock.lock();
             slot.stage = Stage::Answered;
-            changed.notify_all();
+            pieceDone.notify_one();
         }
     }
 
@@ -129,7 +137,7 @@ struct Shared {
                 usedSinceIdle = false;
                 lock.lock();
             }
-            changed.wait(lock, ready);
+            pieceDone.wait(lock, ready);
             if (next == filled) {
                 return;
             }
@@ -139,7 +147,7 @@ struct Shared {
             usedSinceIdle = true;
             lock.lock();
             slot.stage = Stage::Free;
-            changed.notify_all();
+            slotFreed.notify_one();
             if (!goOn) {
                 return;
             }
