@@ -146,12 +146,16 @@ std::unique_ptr<ByteOutput> StreamOutput(std::ostream& out) {
     return std::make_unique<OstreamOutput>(out);
 }
 
+// A closed descriptor 1 would go to the first file the tool opens (the
+// --plot picture) and take its output; it is caught before anything is opened.
+// Under WebAssembly there is no such reuse, and fstat knows no standard
+// streams: a failed write says it all there.
 std::string StandardOutputFault() {
-#ifdef _WIN32
+#if defined(_WIN32)
     if (_get_osfhandle(kStandardOutput) == -1) {
         return SystemReason(EBADF);
     }
-#else
+#elif !defined(__EMSCRIPTEN__)
     struct stat status;
     if (fstat(kStandardOutput, &status) != 0) {
         return SystemReason(errno);

@@ -5,6 +5,7 @@
 
 #include "window/fighter_roster.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -65,27 +66,38 @@ const Opening& OpeningOf(int fighter) {
 }
 
 // The text of each result field as JSON, between the fragments: `{"key":"`
-// before the first, `","key":"` between, `"}` after the last.
+// before the first, `","key":"` between, `"}` after the last. Each fragment
+// before a field is kept in a block of a fixed size, copied whole.
+constexpr std::size_t kFragmentBytes = 32;
+
+struct ResultFragment {
+    char bytes[kFragmentBytes];
+    std::size_t size;
+    int slot; // the field's
+};
+
 struct ResultFragments {
-    std::vector<std::string> before;
+    bool braces; // the object, or only its members
+    std::vector<ResultFragment> before;
     std::string after;
-    std::size_t longestPlain; // the most bytes the fragments and the texts take
+    bool fixed;               // every fragment fits its block
+    std::size_t longestPlain; // the most bytes the blocks and the texts take
 };
 
 ResultFragments MakeResultFragments(bool braces) {
-    ResultFragments fragments;
+    ResultFragments fragments = {braces, {}, braces ? "\"}" : "\"", true, 0};
     std::string next = braces ? "{" : "";
     for (const ResultKey& result : ResultKeys()) {
         AppendJsonString(next, result.key);
         next += ":\"";
-        fragments.before.push_back(next);
+        ResultFragment fragment = {{}, next.size(), result.control - kFirstControlNumber};
+        fragments.fixed = fragments.fixed && next.size() <= kFragmentBytes;
+        next.copy(fragment.bytes, std::min(next.size(), kFragmentBytes));
+        fragments.before.push_back(fragment);
+        fragments.longestPlain += kFragmentBytes + kFieldTableTextCapacity;
         next = "\",";
     }
-    fragments.after = braces ? "\"}" : "\"";
-    fragments.longestPlain = fragments.after.size();
-    for (const std::string& before : fragments.before) {
-        fragments.longestPlain += before.size() + kFieldTableTextCapacity;
-    }
+    fragments.longestPlain += fragments.after.size();
     return fragments;
 }
 
@@ -103,36 +115,47 @@ bool CopyPlainJsonText(const char* text, char*& at) {
     return true;
 }
 
-void AppendResults(const FieldTable& table, const ResultFragments& fragments, std::string& out) {
-    // Room for every fragment and every field's text written as it is, which
-    // is how a pass's results always are: digits, signs, points, "inf".
+// Every field's text as it is, which is how a pass's results always are
+// (digits, signs, points, "inf"): false, with `out` unchanged, otherwise.
+bool AppendPlainResults(const FieldTable& table, const ResultFragments& fragments,
+                        std::string& out) {
     char buffer[4096];
-    char* at = buffer;
-    bool plain = fragments.longestPlain <= sizeof buffer;
-    std::size_t i = 0;
-    for (const ResultKey& result : ResultKeys()) {
-        if (!plain) {
-            break;
-        }
-        const std::string& before = fragments.before[i++];
-        std::memcpy(at, before.data(), before.size());
-        at += before.size();
-        plain = CopyPlainJsonText(FieldTextOf(table, result.control), at);
+    if (!fragments.fixed || fragments.longestPlain > sizeof buffer) {
+        return false;
     }
-    if (plain) {
-        out.append(buffer, static_cast<std::size_t>(at - buffer));
-        out += fragments.after;
+    char* at = buffer;
+    for (const ResultFragment& fragment : fragments.before) {
+        std::memcpy(at, fragment.bytes, kFragmentBytes);
+        at += fragment.size;
+        if (!CopyPlainJsonText(table.texts[fragment.slot], at)) {
+            return false;
+        }
+    }
+    out.append(buffer, static_cast<std::size_t>(at - buffer));
+    out += fragments.after;
+    return true;
+}
+
+void AppendResults(const FieldTable& table, const ResultFragments& fragments, std::string& out) {
+    if (AppendPlainResults(table, fragments, out)) {
         return;
     }
-    i = 0;
-    for (const ResultKey& result : ResultKeys()) {
-        out += fragments.before[i++];
-        // The quotes come from the fragments.
-        std::string quoted;
-        AppendJsonString(quoted, FieldTextOf(table, result.control));
-        out.append(quoted, 1, quoted.size() - 2);
+    if (fragments.braces) {
+        out += '{';
     }
-    out += fragments.after;
+    bool first = true;
+    for (const ResultKey& result : ResultKeys()) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        AppendJsonString(out, result.key);
+        out += ':';
+        AppendJsonString(out, FieldTextOf(table, result.control));
+    }
+    if (fragments.braces) {
+        out += '}';
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "json_line.h"
 
-#include <bit>
+#include "byte_words.h"
+
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -94,26 +94,17 @@ bool IsSpace(char c) {
 
 constexpr std::size_t kWordBytes = 8;
 
-// Where the bytes a string holds as they are stop, from `at`: eight bytes at
-// a time, each word's first byte that is '"', '\\', a control byte or above
-// 0x7F found by its bits. (A byte's test borrows only into the bytes above
-// it, so the lowest byte flagged is the first such byte.) The text must have
-// kWordBytes readable bytes past any byte looked at that is plain.
+// Where the bytes a string holds as they are stop, from `at`: the first
+// '"', '\\', control byte or byte above 0x7F, a word at a time. The text must
+// have kWordBytes readable bytes past any byte looked at that is plain.
 std::size_t PlainRunEnd(const char* text, std::size_t at) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    for (;;) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text + at, sizeof word);
-        const auto zeroBytes = [](std::uint64_t w) { return (w - kOnes) & ~w & kHighBits; };
-        const std::uint64_t stops =
-            zeroBytes(word ^ ('"' * kOnes)) | zeroBytes(word ^ ('\\' * kOnes)) |
-            ((word - 0x20 * kOnes) & ~word & kHighBits) | (word & kHighBits);
+    for (;; at += kWordBytes) {
+        const std::uint64_t word = LoadWord(text + at);
+        const std::uint64_t stops = BytesEqual(word, '"') | BytesEqual(word, '\\') |
+                                    BytesBelow(word, 0x20) | BytesFromHalf(word);
         if (stops != 0) {
-            return at + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+            return at + FirstFlaggedByte(stops);
         }
-        at += sizeof word;
     }
 }
 
@@ -173,7 +164,7 @@ class Scanner {
         const std::size_t start = at_;
         at_ = PlainRunEnd(text_.data(), at_);
         if (Peek() == '"') {
-            value = text_.substr(start, at_ - start);
+            value = std::string_view(text_.data() + start, at_ - start);
             ++at_;
             return true;
         }
@@ -206,7 +197,7 @@ class Scanner {
                 return Fail("a number without digits in its exponent");
             }
         }
-        value = text_.substr(start, at_ - start);
+        value = std::string_view(text_.data() + start, at_ - start);
         return true;
     }
 

@@ -289,6 +289,22 @@ TEST(StartSession, SessionsOneAfterAnotherLeaveWhatFreshSessionsLeave) {
     }
 }
 
+TEST(AppendResultObject, WritesWhatResultObjectDumps) {
+    FieldTable table;
+    RunHitSession({}, table);
+    std::string written;
+    AppendResultObject(table, written);
+    EXPECT_EQ(written, ResultObject(table).dump());
+    // No pass writes such texts, but the writer escapes what needs it.
+    ASSERT_TRUE(SetFieldText(table, IDC_KNOCKBACK, "a\"b\\c\x01"));
+    written.clear();
+    AppendResultObject(table, written);
+    EXPECT_EQ(written, ResultObject(table).dump());
+    written = "{";
+    AppendResultMembers(table, written);
+    EXPECT_EQ(written + "}", ResultObject(table).dump());
+}
+
 TEST(AddHitValue, NamesTheKeyAndWhatIsWrong) {
     HitRequest request;
     EXPECT_EQ(AddHitValue(request, "damage", "12a"),
