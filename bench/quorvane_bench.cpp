@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,10 +196,12 @@ void BatchThroughput(benchmark::State& state) {
 BENCHMARK(BatchThroughput);
 
 // The batch on the realistic mix (bench/batch_mix.jsonl, made by
-// make_batch_mix.py 4000): every line answered as --batch answers it, and the
-// same hits' sessions with one pass and with two, so that the pass's share
-// and the rest's (reading, checking, session set-up, writing) can be told
-// apart: pass = two passes - one pass; the rest = answered - pass.
+// make_batch_mix.py 4000), its own share told apart from the pass's: every
+// line answered as --batch answers it, and the same hits' sessions with one
+// pass and with two. The three run in turn within each iteration, so that
+// the machine's changes of speed touch them alike; the counters are
+// nanoseconds a line: pass = two passes - one pass, own = answered - pass
+// (reading and checking the line, starting the session, writing the answer).
 std::vector<std::string> MixLines() {
     std::ifstream in(QUORVANE_BATCH_MIX);
     std::vector<std::string> lines;
@@ -207,26 +211,11 @@ std::vector<std::string> MixLines() {
     return lines;
 }
 
-void BatchMixAnswered(benchmark::State& state) {
-    const std::vector<std::string> lines = MixLines();
-    BatchLineAnswerer answerer;
-    std::string out;
-    long number = 0;
-    for (auto _ : state) {
-        for (const std::string& line : lines) {
-            out.clear();
-            benchmark::DoNotOptimize(answerer.Answer(line, ++number, out));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
-}
-BENCHMARK(BatchMixAnswered);
-
 // The mix's good lines as requests; JSON numbers typed as nlohmann writes
 // them, which for the mix's numbers is as written.
-std::vector<HitRequest> MixRequests() {
+std::vector<HitRequest> MixRequests(const std::vector<std::string>& lines) {
     std::vector<HitRequest> requests;
-    for (const std::string& line : MixLines()) {
+    for (const std::string& line : lines) {
         const nlohmann::json hit = nlohmann::json::parse(line, nullptr, false);
         if (!hit.is_object()) {
             continue;
@@ -244,11 +233,21 @@ std::vector<HitRequest> MixRequests() {
     return requests;
 }
 
-void BatchMixSessions(benchmark::State& state, int passes) {
-    const std::vector<HitRequest> requests = MixRequests();
+double SecondsOf(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BatchMixShares(benchmark::State& state) {
+    const std::vector<std::string> lines = MixLines();
+    const std::vector<HitRequest> requests = MixRequests(lines);
+    BatchLineAnswerer answerer;
+    std::string out;
+    long number = 0;
     FieldTable table;
     StartSession(table, -1);
-    for (auto _ : state) {
+    const auto sessions = [&](int passes) {
         for (const HitRequest& request : requests) {
             StartSession(table, request.fighter, true);
             TypeRequest(request, table);
@@ -257,11 +256,31 @@ void BatchMixSessions(benchmark::State& state, int passes) {
             }
             benchmark::DoNotOptimize(table.texts[0][0]);
         }
+    };
+    double answered = 0;
+    double onePass = 0;
+    double twoPasses = 0;
+    for (auto _ : state) {
+        const double seconds = SecondsOf([&] {
+            for (const std::string& line : lines) {
+                out.clear();
+                benchmark::DoNotOptimize(answerer.Answer(line, ++number, out));
+            }
+        });
+        answered += seconds;
+        onePass += SecondsOf([&] { sessions(1); });
+        twoPasses += SecondsOf([&] { sessions(2); });
+        state.SetIterationTime(seconds);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(requests.size()));
+    const double perLine = 1e9 / static_cast<double>(state.iterations() * lines.size());
+    const double perHit = 1e9 / static_cast<double>(state.iterations() * requests.size());
+    const double pass = (twoPasses - onePass) * perHit;
+    state.counters["answered_ns"] = answered * perLine;
+    state.counters["pass_ns"] = pass;
+    state.counters["own_ns"] = answered * perLine - pass;
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
-BENCHMARK_CAPTURE(BatchMixSessions, one_pass, 1);
-BENCHMARK_CAPTURE(BatchMixSessions, two_passes, 2);
+BENCHMARK(BatchMixShares)->UseManualTime();
 
 } // namespace
 

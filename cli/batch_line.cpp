@@ -11,8 +11,6 @@
 #include <cstring>
 #include <vector>
 
-namespace {
-
 // A key of the protocol: an input field, a radio group or the fighter, with
 // the bit that marks it seen on a line.
 struct ProtocolKey {
@@ -22,6 +20,8 @@ struct ProtocolKey {
     std::uint32_t bit;
     const ProtocolKey* nextInSlot; // in KeyTable
 };
+
+namespace {
 
 std::vector<ProtocolKey> MakeProtocolKeys() {
     std::vector<ProtocolKey> keys;
@@ -137,37 +137,60 @@ void BatchLineAnswerer::Member(const JsonMember& member) {
     }
     const ProtocolKey* known = FindProtocolKey(member.key);
     if (known == nullptr) {
-        fault_ = UnknownKey(member.key);
-        return;
+        return Refuse(Refusal::UnknownKey, member, known);
     }
     if ((keysSeen_ & known->bit) != 0) {
-        fault_ = "duplicate key " + Quoted(member.key) + " at column " +
-                 std::to_string(member.keyColumn);
-        return;
+        return Refuse(Refusal::DuplicateKey, member, known);
     }
     keysSeen_ |= known->bit;
     if (member.kind == JsonKind::Other) {
-        fault_ = std::string(known->key) + ": the value must be a string or a number";
-        return;
+        return Refuse(Refusal::NotText, member, known);
     }
     if (known->input != nullptr) {
         if (ClassifyInputText(*known->input, member.value) != InputTextFault::None) {
-            fault_ = CheckInputText(*known->input, member.value);
-        } else if (typedCount_ < kMostTexts) {
+            return Refuse(Refusal::BadText, member, known);
+        }
+        if (typedCount_ < kMostTexts) {
             typed_[typedCount_++] = {known->input->control, member.value};
         }
     } else if (known->radio != nullptr) {
         const RadioChoice* choice = FindRadioChoice(*known->radio, member.value);
         if (choice == nullptr) {
-            fault_ = UnknownChoice(*known->radio, member.value);
-        } else if (radioCount_ < kMostRadios) {
+            return Refuse(Refusal::UnknownChoice, member, known);
+        }
+        if (radioCount_ < kMostRadios) {
             radios_[radioCount_++] = choice->control;
         }
     } else {
         fighter_ = FindFighter(member.value);
         if (fighter_ < 0) {
-            fault_ = UnknownFighter(member.value);
+            return Refuse(Refusal::UnknownFighter, member, known);
         }
+    }
+}
+
+void BatchLineAnswerer::Refuse(Refusal refusal, const JsonMember& member,
+                               const ProtocolKey* known) {
+    switch (refusal) {
+    case Refusal::UnknownKey:
+        fault_ = UnknownKey(member.key);
+        return;
+    case Refusal::DuplicateKey:
+        fault_ = "duplicate key " + Quoted(member.key) + " at column " +
+                 std::to_string(member.keyColumn);
+        return;
+    case Refusal::NotText:
+        fault_ = std::string(known->key) + ": the value must be a string or a number";
+        return;
+    case Refusal::BadText:
+        fault_ = CheckInputText(*known->input, member.value);
+        return;
+    case Refusal::UnknownChoice:
+        fault_ = UnknownChoice(*known->radio, member.value);
+        return;
+    case Refusal::UnknownFighter:
+        fault_ = UnknownFighter(member.value);
+        return;
     }
 }
 
@@ -175,7 +198,7 @@ void BatchLineAnswerer::RunSession(std::string& out) {
     StartSession(table_, fighter_, tableUsed_);
     tableUsed_ = true;
     for (int i = 0; i < typedCount_; ++i) {
-        SetFieldText(table_, typed_[i].control, typed_[i].text);
+        TypeCheckedText(table_, typed_[i].control, typed_[i].text);
     }
     for (int i = 0; i < radioCount_; ++i) {
         ClickRadio(table_, radios_[i]);

@@ -16,6 +16,9 @@
 // The answer to a line longer than the reader keeps.
 void AppendTooLongLineAnswer(long lineNumber, std::string& out);
 
+// A key of the protocol as the answerer knows it (batch_line.cpp).
+struct ProtocolKey;
+
 class BatchLineAnswerer : private JsonMemberSink {
   public:
     // Appends the answer to a non-blank line, with its '\n'; true when the
@@ -30,7 +33,19 @@ class BatchLineAnswerer : private JsonMemberSink {
         std::string_view text;
     };
 
+    enum class Refusal {
+        UnknownKey,
+        DuplicateKey,
+        NotText,
+        BadText,
+        UnknownChoice,
+        UnknownFighter
+    };
+
     void Member(const JsonMember& member) override;
+    // Out of the good members' road, which it keeps short.
+    [[gnu::noinline]] void Refuse(Refusal refusal, const JsonMember& member,
+                                  const ProtocolKey* known);
     void RunSession(std::string& out);
 
     JsonLineScratch scratch_;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +62,13 @@ std::string UnknownKey(std::string_view key);
 // here), and only what a session can change is copied back: the input and
 // result fields, the radios and the list's selection.
 void StartSession(FieldTable& table, int fighter, bool reused = false);
+
+// Types a text that ClassifyInputText found fit for the field.
+inline void TypeCheckedText(FieldTable& table, int control, std::string_view text) {
+    char* slot = table.texts[control - kFirstControlNumber];
+    std::memcpy(slot, text.data(), text.size());
+    slot[text.size()] = '\0';
+}
 
 // Types the request's fields and clicks its radios on a started session.
 void TypeRequest(const HitRequest& request, FieldTable& table);

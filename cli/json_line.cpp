@@ -93,6 +93,7 @@ bool IsSpace(char c) {
 }
 
 constexpr std::size_t kWordBytes = 8;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Where the bytes a string holds as they are stop, from `at`: the first
 // '"', '\\', control byte or byte above 0x7F, a word at a time. The text must
@@ -248,6 +249,7 @@ class Scanner {
     }
 
     void Skip() { ++at_; }
+    void SkipBytes(std::size_t count) { at_ += count; }
 
   private:
     bool Digits() {
@@ -461,6 +463,11 @@ bool ReadObject(Scanner& scan, JsonMemberSink& sink, std::string_view text) {
 
 JsonLineRead ReadJsonLine(std::string_view line, JsonLineScratch& scratch, JsonMemberSink& sink) {
     Scanner scan(line, scratch);
+    // A byte order mark may open a line, as editors write one at the start of
+    // a file.
+    if (line.starts_with(kByteOrderMark)) {
+        scan.SkipBytes(kByteOrderMark.size());
+    }
     scan.SkipSpace();
     JsonLineRead read = {"", scan.Peek() == '{'};
     const bool valid = read.isObject ? ReadObject(scan, sink, line) : scan.SkipValue();
