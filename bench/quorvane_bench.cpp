@@ -1,7 +1,9 @@
 // Timings of one pass, through the field table as the window runs it: a
 // typical hit, the slowest inputs found, and the batch front end's
-// throughput in hits per second.
+// throughput in hits per second, with its own share apart from the pass's.
 #include "cli/batch.h"
+#include "cli/batch_line.h"
+#include "cli/hit_session.h"
 
 #include "resources/control_ids.h"
 #include "window/dialog_behaviour.h"
@@ -9,6 +11,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -187,6 +194,93 @@ void BatchThroughput(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
 }
 BENCHMARK(BatchThroughput);
+
+// The batch on the realistic mix (bench/batch_mix.jsonl, made by
+// make_batch_mix.py 4000), its own share told apart from the pass's: every
+// line answered as --batch answers it, and the same hits' sessions with one
+// pass and with two. The three run in turn within each iteration, so that
+// the machine's changes of speed touch them alike; the counters are
+// nanoseconds a line: pass = two passes - one pass, own = answered - pass
+// (reading and checking the line, starting the session, writing the answer).
+std::vector<std::string> MixLines() {
+    std::ifstream in(QUORVANE_BATCH_MIX);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The mix's good lines as requests; JSON numbers typed as nlohmann writes
+// them, which for the mix's numbers is as written.
+std::vector<HitRequest> MixRequests(const std::vector<std::string>& lines) {
+    std::vector<HitRequest> requests;
+    for (const std::string& line : lines) {
+        const nlohmann::json hit = nlohmann::json::parse(line, nullptr, false);
+        if (!hit.is_object()) {
+            continue;
+        }
+        HitRequest request;
+        bool good = true;
+        for (const auto& [key, value] : hit.items()) {
+            const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+            good = good && AddHitValue(request, key, text).empty();
+        }
+        if (good) {
+            requests.push_back(request);
+        }
+    }
+    return requests;
+}
+
+double SecondsOf(const std::function<void()>& run) {
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BatchMixShares(benchmark::State& state) {
+    const std::vector<std::string> lines = MixLines();
+    const std::vector<HitRequest> requests = MixRequests(lines);
+    BatchLineAnswerer answerer;
+    std::string out;
+    long number = 0;
+    FieldTable table;
+    StartSession(table, -1);
+    const auto sessions = [&](int passes) {
+        for (const HitRequest& request : requests) {
+            StartSession(table, request.fighter, true);
+            TypeRequest(request, table);
+            for (int pass = 0; pass < passes; ++pass) {
+                PressEnter(TableDialogWindow(table));
+            }
+            benchmark::DoNotOptimize(table.texts[0][0]);
+        }
+    };
+    double answered = 0;
+    double onePass = 0;
+    double twoPasses = 0;
+    for (auto _ : state) {
+        const double seconds = SecondsOf([&] {
+            for (const std::string& line : lines) {
+                out.clear();
+                benchmark::DoNotOptimize(answerer.Answer(line, ++number, out));
+            }
+        });
+        answered += seconds;
+        onePass += SecondsOf([&] { sessions(1); });
+        twoPasses += SecondsOf([&] { sessions(2); });
+        state.SetIterationTime(seconds);
+    }
+    const double perLine = 1e9 / static_cast<double>(state.iterations() * lines.size());
+    const double perHit = 1e9 / static_cast<double>(state.iterations() * requests.size());
+    const double pass = (twoPasses - onePass) * perHit;
+    state.counters["answered_ns"] = answered * perLine;
+    state.counters["pass_ns"] = pass;
+    state.counters["own_ns"] = answered * perLine - pass;
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+BENCHMARK(BatchMixShares)->UseManualTime();
 
 } // namespace
 

@@ -1,183 +1,137 @@
 #include "batch.h"
 
-#include "hit_session.h"
+#include "batch_line.h"
+#include "exit_status.h"
+#include "line_reader.h"
+#include "ordered_work.h"
 
-#include <nlohmann/json.hpp>
-
-#include <istream>
-#include <ostream>
+#include <vector>
 
 namespace {
 
-using nlohmann::json;
+// A piece of the input: at most this many lines, or bytes (besides its last
+// line), answered at a time.
+constexpr std::size_t kPieceLines = 512;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
 
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Each token outside a string that starts like a number ('-' or a digit),
-// passed through `replace`. In a valid JSON line every such token is a
-// number.
-template <typename Replace>
-std::string ReplaceNumberTokens(std::string_view line, Replace replace) {
-    std::string replaced;
-    replaced.reserve(line.size() + 16);
-    bool inString = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (inString) {
-            replaced += c;
-            if (c == '\\' && i + 1 < line.size()) {
-                replaced += line[++i];
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-            replaced += c;
-        } else if (c == '-' || IsDigit(c)) {
-            const std::size_t end = line.find_first_not_of("0123456789+-.eE", i);
-            const std::size_t stop = end == std::string_view::npos ? line.size() : end;
-            replaced += replace(line.substr(i, stop - i));
-            i = stop - 1;
-        } else {
-            replaced += c;
-        }
-    }
-    return replaced;
-}
-
-// A number in the line stands for the text it is written as ("1.50", "-0"),
-// which parsing would lose; so each number is quoted before the line is
-// read, once the line is known to be valid JSON.
-std::string QuoteNumbers(std::string_view line) {
-    return ReplaceNumberTokens(
-        line, [](std::string_view token) { return '"' + std::string(token) + '"'; });
-}
-
-// Whether a token is a JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-bool IsJsonNumber(std::string_view token) {
-    std::size_t i = 0;
-    auto digits = [&] {
-        const std::size_t first = i;
-        while (i < token.size() && IsDigit(token[i])) {
-            ++i;
-        }
-        return i > first;
+struct BatchPiece {
+    struct Line {
+        std::size_t offset; // in `bytes`
+        std::size_t size;
+        long number;
+        bool tooLong;
     };
-    if (i < token.size() && token[i] == '-') {
-        ++i;
-    }
-    if (i < token.size() && token[i] == '0') {
-        ++i;
-    } else if (!digits()) {
-        return false;
-    }
-    if (i < token.size() && token[i] == '.') {
-        ++i;
-        if (!digits()) {
-            return false;
-        }
-    }
-    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
-        ++i;
-        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-            ++i;
-        }
-        if (!digits()) {
-            return false;
-        }
-    }
-    return i == token.size();
-}
+    std::string bytes; // the lines, one after another
+    std::vector<Line> lines;
+    std::string answers;
+    bool anyError = false;
+    std::string readFailure; // on the last piece, when reading failed
+};
 
-// The line with every JSON number written as a 0 and spaces, so that a
-// number too large for a double still checks as the valid JSON it is; other
-// tokens, and every position, stay as written.
-std::string WithSmallNumbers(std::string_view line) {
-    return ReplaceNumberTokens(line, [](std::string_view token) {
-        return IsJsonNumber(token) ? "0" + std::string(token.size() - 1, ' ') : std::string(token);
-    });
-}
+// The input cut into pieces; each piece ends where no more input is ready,
+// so no line waits for input that has not come.
+class BatchSource {
+  public:
+    explicit BatchSource(std::unique_ptr<ByteInput> input)
+        : input_(std::move(input)), reader_(*input_) {}
 
-// Why the line is not valid JSON as written, or "".
-std::string JsonFault(std::string_view line) {
-    try {
-        const json asWritten = json::parse(line);
-    } catch (const json::parse_error& e) {
-        return e.what();
-    } catch (const json::out_of_range&) {
-        // A number overflowed a double: the line may still be valid. A
-        // number that overflows again lies in a token that is no number, which
-        // no valid line holds.
-        try {
-            const json small = json::parse(WithSmallNumbers(line));
-        } catch (const json::exception& e) {
-            return e.what();
+    bool Fill(BatchPiece& piece) {
+        piece.bytes.clear();
+        piece.lines.clear();
+        piece.readFailure.clear();
+        while (!ended_) {
+            InputLine line;
+            switch (reader_.NextLine(line)) {
+            case LineReader::Next::Line:
+                piece.lines.push_back(
+                    {piece.bytes.size(), line.text.size(), line.number, line.tooLong});
+                piece.bytes.append(line.text);
+                if (piece.lines.size() >= kPieceLines || piece.bytes.size() >= kPieceBytes) {
+                    return true;
+                }
+                break;
+            case LineReader::Next::NeedsRead:
+                if (!piece.lines.empty()) {
+                    return true;
+                }
+                reader_.ReadMore();
+                break;
+            case LineReader::Next::End:
+                ended_ = true;
+                break;
+            case LineReader::Next::Failed:
+                ended_ = true;
+                piece.readFailure = "cannot read standard input: " + reader_.Failure();
+                return true;
+            }
+        }
+        return !piece.lines.empty();
+    }
+
+  private:
+    std::unique_ptr<ByteInput> input_;
+    LineReader reader_;
+    bool ended_ = false;
+};
+
+void AnswerPiece(BatchPiece& piece, const std::atomic<bool>& stop) {
+    thread_local BatchLineAnswerer answerer;
+    piece.answers.clear();
+    piece.anyError = false;
+    for (const BatchPiece::Line& line : piece.lines) {
+        if (stop) {
+            return;
+        }
+        if (line.tooLong) {
+            AppendTooLongLineAnswer(line.number, piece.answers);
+            piece.anyError = true;
+            continue;
+        }
+        const std::string_view text = std::string_view(piece.bytes).substr(line.offset, line.size);
+        if (!IsBlank(text)) {
+            piece.anyError = answerer.Answer(text, line.number, piece.answers) || piece.anyError;
         }
     }
-    return "";
-}
-
-std::string ErrorLine(long lineNumber, const std::string& what) {
-    json error = {{"error", "line " + std::to_string(lineNumber) + ": " + what}};
-    return error.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
-// The request a line's object describes, or what is wrong with it.
-std::string ReadRequest(const json& hit, HitRequest& request) {
-    if (!hit.is_object()) {
-        return "a hit must be a JSON object";
-    }
-    for (const auto& [key, value] : hit.items()) {
-        if (!IsHitKey(key)) {
-            return "unknown key " + json(key).dump(-1, ' ', false, json::error_handler_t::replace);
-        }
-        if (!value.is_string()) {
-            return key + ": the value must be a string or a number";
-        }
-        if (std::string wrong = AddHitValue(request, key, value.get_ref<const std::string&>());
-            !wrong.empty()) {
-            return wrong;
-        }
-    }
-    return "";
 }
 
 } // namespace
 
 BatchAnswer AnswerBatchLine(std::string_view line, long lineNumber) {
-    // The line is checked as written: quoting its numbers could mend some
-    // malformed ones ("01").
-    if (const std::string fault = JsonFault(line); !fault.empty()) {
-        return {ErrorLine(lineNumber, "bad JSON: " + fault), true};
+    thread_local BatchLineAnswerer answerer;
+    std::string out;
+    const bool error = answerer.Answer(line, lineNumber, out);
+    out.pop_back();
+    return {out, error};
+}
+
+RunOutcome RunBatch(std::unique_ptr<ByteInput> in, OutputBuffer& out, unsigned jobs) {
+    auto source = std::make_shared<BatchSource>(std::move(in));
+    bool anyError = false;
+    std::string readFailure;
+    OrderedWork<BatchPiece> work;
+    work.fill = [source](BatchPiece& piece) { return source->Fill(piece); };
+    work.answer = AnswerPiece;
+    work.use = [&](BatchPiece& piece) {
+        out.Write(piece.answers);
+        anyError = anyError || piece.anyError;
+        readFailure = piece.readFailure;
+        return readFailure.empty() && !out.Failed();
+    };
+    work.idle = [&] { out.Flush(); };
+    const bool threadsAsAsked = RunOrderedWork(std::move(work), jobs);
+    out.Flush();
+    if (out.Failed() || !readFailure.empty()) {
+        return {kInputOutputErrorStatus, out.Failed() ? out.Failure() : readFailure,
+                !threadsAsAsked};
     }
-    const json hit = json::parse(QuoteNumbers(line));
-    HitRequest request;
-    if (std::string wrong = ReadRequest(hit, request); !wrong.empty()) {
-        return {ErrorLine(lineNumber, wrong), true};
-    }
-    FieldTable table;
-    RunHitSession(request, table);
-    return {ResultObject(table).dump(), false};
+    return {anyError ? kNotAllAnsweredStatus : 0, "", !threadsAsAsked};
 }
 
 int RunBatch(std::istream& in, std::ostream& out) {
-    bool anyError = false;
-    long lineNumber = 0;
-    std::string line;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (IsBlank(line)) {
-            continue;
-        }
-        const BatchAnswer answer = AnswerBatchLine(line, lineNumber);
-        anyError = anyError || answer.error;
-        out << answer.line << '\n' << std::flush;
-    }
-    return anyError ? 1 : 0;
+    OutputBuffer buffer(StreamOutput(out), "the output");
+    return RunBatch(StreamInput(in), buffer, 1).status;
 }

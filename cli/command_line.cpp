@@ -1,16 +1,21 @@
 #include "command_line.h"
 
+#include "line_reader.h"
 #include "solve.h"
 
 #include "resources/version.h" // QUORVANE_VERSION_TEXT
 #include "window/flight_path.h"
 
+#include <algorithm>
 #include <iostream>
+#include <thread>
 
 namespace {
 
 constexpr const char* kHitGroup = "Fields of the hit (as the window's fields and radios)";
 constexpr const char* kModeGroup = "What to show";
+// More threads than any machine it runs on has cores.
+constexpr unsigned kMostJobs = 1024;
 
 std::string Footer() {
     const std::string listed = std::to_string(kPathListedFrames);
@@ -37,8 +42,21 @@ std::string Footer() {
            "exactly, both as decimal numbers: \"98.760002\" meets knockback>=98.760002 but not\n"
            "knockback>=98.7600021. With no answer it says so and exits with status 1.\n"
            "\n"
-           "Exit status: 0; 1 for a batch line in error, a solve without answer or a plot not\n"
-           "written; 2 for a command line that cannot be run.\n"
+           "--batch, --sweep and --solve work on --jobs threads at once (0: one per core); the\n"
+           "answers come in the same order, with the same digits, whatever the number. The\n"
+           "batch answers each line as soon as no more input is ready, so a program may write\n"
+           "a line and wait for its answer. A batch line longer than " +
+           std::to_string(kLongestLine) +
+           " bytes is answered\n"
+           "with an error, and the batch goes on.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  done\n"
+           "  1  some batch line was in error, or a solve found no answer\n"
+           "  2  a command line that cannot be run as written\n"
+           "  3  standard input could not be read, or standard output or the --plot file\n"
+           "     could not be written (full disk, closed or broken pipe, ...): the run stops\n"
+           "     there, and a message names what failed and why\n"
            "\n"
            "Examples:\n"
            "  quorvane-cli --fighter DK --damage 12 --health 50 --base-kb 20 --kb-scale 100 \\\n"
@@ -49,13 +67,17 @@ std::string Footer() {
            "  quorvane-cli --damage 12 --base-kb 20 --kb-scale 100 --solve 'hitstun>=60' --json\n"
            "  quorvane-cli --fighter DK --damage 12 --health 50 --base-kb 20 --kb-scale 100 \\\n"
            "               --angle 45 --path --plot flight.svg\n"
-           "  echo '{\"damage\":12,\"angle\":\"45\"}' | quorvane-cli --batch\n";
+           "  echo '{\"damage\":12,\"angle\":\"45\"}' | quorvane-cli --batch\n"
+           "  quorvane-cli --batch --jobs 0 <hits.jsonl >answers.jsonl\n";
 }
 
-// The name of the first given option of `options` other than `except`, or "".
-std::string FirstGiven(const std::vector<const CLI::Option*>& options, const CLI::Option* except) {
+// The name of the first given option of `options` other than those of
+// `except`, or "".
+std::string FirstGiven(const std::vector<const CLI::Option*>& options,
+                       std::initializer_list<const CLI::Option*> except) {
     for (const CLI::Option* option : options) {
-        if (option != except && option->count() > 0) {
+        if (std::find(except.begin(), except.end(), option) == except.end() &&
+            option->count() > 0) {
             return option->get_name();
         }
     }
@@ -64,7 +86,8 @@ std::string FirstGiven(const std::vector<const CLI::Option*>& options, const CLI
 
 std::string CheckModes(const CLI::App& app, const CommandLine& line) {
     if (line.batchOption->count() > 0) {
-        const std::string other = FirstGiven(app.get_options(), line.batchOption);
+        const std::string other =
+            FirstGiven(app.get_options(), {line.batchOption, line.jobsOption});
         return other.empty()
                    ? ""
                    : "--batch reads every hit from standard input; " + other + " cannot go with it";
@@ -72,11 +95,15 @@ std::string CheckModes(const CLI::App& app, const CommandLine& line) {
     for (const CLI::Option* mode : {line.sweepOption, line.solveOption}) {
         if (mode->count() > 0) {
             const std::string other = FirstGiven(
-                {line.sweepOption, line.solveOption, line.pathOption, line.plotOption}, mode);
+                {line.sweepOption, line.solveOption, line.pathOption, line.plotOption}, {mode});
             if (!other.empty()) {
                 return mode->get_name() + " and " + other + " cannot go together";
             }
         }
+    }
+    if (line.jobsOption->count() > 0 && line.sweepOption->count() == 0 &&
+        line.solveOption->count() == 0) {
+        return "--jobs goes with --batch, --sweep or --solve";
     }
     return "";
 }
@@ -118,6 +145,12 @@ void DefineCommandLine(CLI::App& app, CommandLine& line) {
                                      "arc, a marker per frame, the final distances")
                           ->type_name("FILE.svg")
                           ->group(kModeGroup);
+    line.jobsOption = app.add_option("--jobs", line.jobs,
+                                     "With --batch, --sweep or --solve: work on N threads at "
+                                     "once, 0 for one per core (1 if left out)")
+                          ->type_name("N")
+                          ->check(CLI::Range(0u, kMostJobs))
+                          ->group(kModeGroup);
     app.add_flag("--json", line.json,
                  "JSON instead of text: the batch protocol's result object for one hit")
         ->group(kModeGroup);
@@ -133,6 +166,14 @@ int ParseCommandLine(CLI::App& app, const CommandLine& line, int argc, char** ar
     }
     const std::string wrong = CheckModes(app, line);
     return wrong.empty() ? -1 : UsageError(wrong);
+}
+
+unsigned JobsToRun(const CommandLine& line) {
+    if (line.jobs != 0) {
+        return line.jobs;
+    }
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores != 0 ? cores : 1;
 }
 
 int UsageError(std::string_view what) {

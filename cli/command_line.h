@@ -2,15 +2,13 @@
 #ifndef QUORVANE_COMMAND_LINE_H
 #define QUORVANE_COMMAND_LINE_H
 
+#include "exit_status.h"
 #include "hit_flags.h"
 
 #include <CLI/CLI.hpp>
 
 #include <string>
 #include <string_view>
-
-// The exit status of a command line that cannot be run as written.
-inline constexpr int kUsageErrorStatus = 2;
 
 struct CommandLine {
     bool batch = false;
@@ -19,6 +17,7 @@ struct CommandLine {
     std::string sweep;
     std::string solve;
     std::string plot;
+    unsigned jobs = 1;
     HitFlags hit;
     // The modes' options, which tell whether each was given (even with an
     // empty value).
@@ -27,6 +26,7 @@ struct CommandLine {
     CLI::Option* solveOption = nullptr;
     CLI::Option* pathOption = nullptr;
     CLI::Option* plotOption = nullptr;
+    CLI::Option* jobsOption = nullptr;
     CLI::Option* batchGiven = nullptr;
     CLI::Option* pathGiven = nullptr;
 };
@@ -41,5 +41,8 @@ int ParseCommandLine(CLI::App& app, const CommandLine& line, int argc, char** ar
 
 // Writes the message, naming the program, and returns kUsageErrorStatus.
 int UsageError(std::string_view what);
+
+// The threads --jobs asks for: 0 is one per core.
+unsigned JobsToRun(const CommandLine& line);
 
 #endif

@@ -5,11 +5,13 @@
 #define QUORVANE_HIT_SESSION_H
 
 #include "hit/flight.h"
+#include "window/field_keys.h"
 #include "window/field_table.h"
 #include "window/flight_path.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +30,50 @@ bool IsHitKey(std::string_view key);
 // Returns "" or what is wrong, naming the key.
 std::string AddHitValue(HitRequest& request, std::string_view key, std::string_view value);
 
+// What keeps a text from being typed into a field, in the order it is told:
+// a number box takes digits only, and no field holds more than the table's
+// capacity or a NUL.
+enum class InputTextFault { None, NotDigits, TooLong, HoldsNul };
+
+inline InputTextFault ClassifyInputText(const InputKey& input, std::string_view text) {
+    bool nul = false;
+    for (char c : text) {
+        if (input.numberBox && (c < '0' || c > '9')) {
+            return InputTextFault::NotDigits;
+        }
+        nul = nul || c == '\0';
+    }
+    if (text.size() > kFieldTableTextCapacity) {
+        return InputTextFault::TooLong;
+    }
+    return nul ? InputTextFault::HoldsNul : InputTextFault::None;
+}
+
+// AddHitValue's checks and messages, one kind of key at a time: "" or what is
+// wrong, naming the key.
+std::string CheckInputText(const InputKey& input, std::string_view text);
+std::string UnknownChoice(const RadioKey& radio, std::string_view value);
+std::string UnknownFighter(std::string_view name);
+std::string UnknownKey(std::string_view key);
+
+// Puts the table where a session stands once the window has opened and the
+// fighter (-1: none) is picked. The state is copied from a table made once per
+// pick, which the window's opening and the pick always leave the same. With
+// `reused`, the table must hold where an earlier session ended (or come from
+// here), and only what a session can change is copied back: the input and
+// result fields, the radios and the list's selection.
+void StartSession(FieldTable& table, int fighter, bool reused = false);
+
+// Types a text that ClassifyInputText found fit for the field.
+inline void TypeCheckedText(FieldTable& table, int control, std::string_view text) {
+    char* slot = table.texts[control - kFirstControlNumber];
+    std::memcpy(slot, text.data(), text.size());
+    slot[text.size()] = '\0';
+}
+
+// Types the request's fields and clicks its radios on a started session.
+void TypeRequest(const HitRequest& request, FieldTable& table);
+
 // Runs the session. The observer, when given, sees the frames of the final
 // pass only.
 void RunHitSession(const HitRequest& request, FieldTable& table,
@@ -39,5 +85,10 @@ void RecordFlightPath(const HitRequest& request, FieldTable& table, FlightPath& 
 
 // The result fields' texts, keyed and ordered as the protocol reports them.
 nlohmann::ordered_json ResultObject(const FieldTable& table);
+
+// The same as JSON text: the object, or only its members (without braces),
+// appended to `out`; the text ResultObject(table).dump() gives.
+void AppendResultObject(const FieldTable& table, std::string& out);
+void AppendResultMembers(const FieldTable& table, std::string& out);
 
 #endif

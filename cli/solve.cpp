@@ -1,14 +1,17 @@
 #include "solve.h"
 
 #include "decimal_order.h"
+#include "exit_status.h"
 #include "hit_flags.h"
 #include "message_text.h"
+#include "ordered_work.h"
 #include "window/field_keys.h"
 
 #include "window/unsigned_text.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <ostream>
 
@@ -67,10 +70,21 @@ std::string TargetText(const SolveTarget& target) {
     return target.resultKey + ">=" + target.value;
 }
 
-void RunAtPercent(const HitRequest& base, int percent, FieldTable& table) {
-    HitRequest request = base;
-    AddHitValue(request, kSolveFieldKey, std::to_string(percent));
-    RunHitSession(request, table);
+// Percents worked out at a time.
+constexpr int kPiecePercents = 16;
+
+struct SolvePiece {
+    int first;
+    int count;
+    std::vector<std::string> texts; // the target field's, percent by percent
+};
+
+void RunAtPercent(const HitRequest& base, int percent, FieldTable& table, bool& tableUsed) {
+    StartSession(table, base.fighter, tableUsed);
+    tableUsed = true;
+    TypeRequest(base, table);
+    SetFieldText(table, FindInputKey(kSolveFieldKey)->control, std::to_string(percent));
+    PressEnter(TableDialogWindow(table));
 }
 
 void WriteFound(const SolveTarget& target, int percent, const std::string& found,
@@ -111,24 +125,52 @@ bool MeetsTarget(std::string_view fieldText, const SolveTarget& target) {
     return order.has_value() && *order >= 0;
 }
 
-int RunSolve(const HitRequest& base, const SolveTarget& target, bool json, std::ostream& out) {
-    FieldTable table;
-    std::string before;
-    for (int percent = 0; percent <= kSolveHighestPercent; ++percent) {
-        RunAtPercent(base, percent, table);
-        const std::string text = FieldTextOf(table, target.control);
-        if (MeetsTarget(text, target)) {
-            if (json) {
-                nlohmann::ordered_json answer = {{"target", TargetText(target)},
-                                                 {"health", std::to_string(percent)},
-                                                 {"results", ResultObject(table)}};
-                out << answer.dump() << '\n';
-            } else {
-                WriteFound(target, percent, text, before, out);
-            }
-            return 0;
+int RunSolve(const HitRequest& base, const SolveTarget& target, bool json, std::ostream& out,
+             unsigned jobs, bool& onOneThread) {
+    OrderedWork<SolvePiece> work;
+    // The filling thread may outlive this call: what it touches is its own.
+    work.fill = [filled = 0](SolvePiece& piece) mutable {
+        piece.first = filled;
+        piece.count = std::min(kPiecePercents, kSolveHighestPercent + 1 - filled);
+        filled += piece.count;
+        return piece.count > 0;
+    };
+    work.answer = [&](SolvePiece& piece, const std::atomic<bool>& stop) {
+        thread_local FieldTable table;
+        thread_local bool tableUsed = false;
+        piece.texts.clear();
+        for (int percent = piece.first; percent < piece.first + piece.count && !stop; ++percent) {
+            RunAtPercent(base, percent, table, tableUsed);
+            piece.texts.emplace_back(FieldTextOf(table, target.control));
         }
-        before = text;
+    };
+    int found = -1;
+    std::string before;
+    work.use = [&](SolvePiece& piece) {
+        for (int i = 0; i < piece.count; ++i) {
+            if (MeetsTarget(piece.texts[static_cast<std::size_t>(i)], target)) {
+                found = piece.first + i;
+                return false;
+            }
+            before = piece.texts[static_cast<std::size_t>(i)];
+        }
+        return true;
+    };
+    work.idle = [] {};
+    onOneThread = !RunOrderedWork(std::move(work), jobs);
+    if (found >= 0) {
+        FieldTable table;
+        bool tableUsed = false;
+        RunAtPercent(base, found, table, tableUsed);
+        if (json) {
+            nlohmann::ordered_json answer = {{"target", TargetText(target)},
+                                             {"health", std::to_string(found)},
+                                             {"results", ResultObject(table)}};
+            out << answer.dump() << '\n';
+        } else {
+            WriteFound(target, found, FieldTextOf(table, target.control), before, out);
+        }
+        return 0;
     }
     if (json) {
         nlohmann::ordered_json answer = {{"target", TargetText(target)}, {"health", nullptr}};
@@ -138,5 +180,5 @@ int RunSolve(const HitRequest& base, const SolveTarget& target, bool json, std::
             << " >= " << target.value << " (at Health " << kSolveHighestPercent << ", "
             << target.resultKey << " is " << before << ").\n";
     }
-    return 1;
+    return kNotAllAnsweredStatus;
 }

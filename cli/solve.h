@@ -31,7 +31,10 @@ std::string ParseSolveTarget(std::string_view text, SolveTarget& target);
 bool MeetsTarget(std::string_view fieldText, const SolveTarget& target);
 
 // Writes the answer, or that no percent in range reaches the target, as text
-// or as one JSON object. Returns 0 when a percent was found, else 1.
-int RunSolve(const HitRequest& base, const SolveTarget& target, bool json, std::ostream& out);
+// or as one JSON object, the percents tried on `jobs` threads (onOneThread:
+// threads could not be started as asked). Returns 0 when a percent was found,
+// else kNotAllAnsweredStatus.
+int RunSolve(const HitRequest& base, const SolveTarget& target, bool json, std::ostream& out,
+             unsigned jobs, bool& onOneThread);
 
 #endif

@@ -1,14 +1,12 @@
 #include "sweep.h"
 
 #include "hit_flags.h"
+#include "json_text.h"
 #include "message_text.h"
+#include "ordered_work.h"
+
 #include "window/field_keys.h"
-
 #include "window/unsigned_text.h"
-
-#include <nlohmann/json.hpp>
-
-#include <ostream>
 
 namespace {
 
@@ -41,12 +39,33 @@ std::string ReadBound(std::string_view name, std::string_view text, std::uint32_
            Quoted(text);
 }
 
-void WriteCsvRow(std::ostream& out, std::string_view first, const nlohmann::ordered_json& row) {
-    out << first;
-    for (const auto& [key, value] : row.items()) {
-        out << ',' << value.get_ref<const std::string&>();
+// Values worked out at a time: few, since a row waits for its piece.
+constexpr std::uint64_t kPieceValues = 32;
+
+struct SweepPiece {
+    std::uint64_t first; // the index of its first value
+    std::uint64_t count;
+    std::string rows;
+};
+
+void AppendCsvRow(std::string& out, std::string_view first, const FieldTable& table) {
+    out += first;
+    for (const ResultKey& result : ResultKeys()) {
+        out += ',';
+        out += FieldTextOf(table, result.control);
     }
-    out << '\n';
+    out += '\n';
+}
+
+void AppendJsonRow(std::string& out, std::string_view key, std::string_view digits,
+                   const FieldTable& table) {
+    out += '{';
+    AppendJsonString(out, key);
+    out += ':';
+    AppendJsonString(out, digits);
+    out += ',';
+    AppendResultMembers(table, out);
+    out += "}\n";
 }
 
 } // namespace
@@ -86,29 +105,50 @@ std::string ParseSweep(std::string_view text, SweepRange& range) {
     return "";
 }
 
-void RunSweep(const HitRequest& base, const SweepRange& range, bool json, std::ostream& out) {
+bool RunSweep(const HitRequest& base, const SweepRange& range, bool json, OutputBuffer& out,
+              unsigned jobs) {
     if (!json) {
-        out << range.key;
+        std::string header = range.key;
         for (const ResultKey& result : ResultKeys()) {
-            out << ',' << result.key;
+            header += ',';
+            header += result.key;
         }
-        out << '\n';
+        out.Write(header + '\n');
     }
-    FieldTable table;
+    const int control = FindInputKey(range.key)->control;
     // Counted in 64 bits: the step past TO may lie beyond 4294967295.
-    for (std::uint64_t value = range.from; value <= range.to; value += range.step) {
-        const std::string digits = std::to_string(value);
-        HitRequest request = base;
-        AddHitValue(request, range.key, digits);
-        RunHitSession(request, table);
-        const nlohmann::ordered_json results = ResultObject(table);
-        if (json) {
-            nlohmann::ordered_json row = {{range.key, digits}};
-            row.update(results);
-            out << row.dump() << '\n';
-        } else {
-            WriteCsvRow(out, digits, results);
+    const std::uint64_t values = (std::uint64_t{range.to} - range.from) / range.step + 1;
+    OrderedWork<SweepPiece> work;
+    // The filling thread may outlive this call when the output fails: what it
+    // touches is its own.
+    work.fill = [filled = std::uint64_t{0}, values](SweepPiece& piece) mutable {
+        piece.first = filled;
+        piece.count = std::min(kPieceValues, values - filled);
+        filled += piece.count;
+        return piece.count > 0;
+    };
+    work.answer = [&](SweepPiece& piece, const std::atomic<bool>& stop) {
+        thread_local FieldTable table;
+        thread_local bool tableUsed = false;
+        piece.rows.clear();
+        for (std::uint64_t i = piece.first; i < piece.first + piece.count && !stop; ++i) {
+            const std::string digits = std::to_string(range.from + i * range.step);
+            StartSession(table, base.fighter, tableUsed);
+            tableUsed = true;
+            TypeRequest(base, table);
+            SetFieldText(table, control, digits);
+            PressEnter(TableDialogWindow(table));
+            if (json) {
+                AppendJsonRow(piece.rows, range.key, digits, table);
+            } else {
+                AppendCsvRow(piece.rows, digits, table);
+            }
         }
-        out << std::flush;
-    }
+    };
+    work.use = [&](SweepPiece& piece) {
+        out.Write(piece.rows);
+        return !out.Failed();
+    };
+    work.idle = [&] { out.Flush(); };
+    return RunOrderedWork(std::move(work), jobs);
 }

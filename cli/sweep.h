@@ -4,6 +4,7 @@
 #ifndef QUORVANE_SWEEP_H
 #define QUORVANE_SWEEP_H
 
+#include "byte_stream.h"
 #include "hit_session.h"
 
 #include <cstdint>
@@ -23,8 +24,11 @@ struct SweepRange {
 std::string ParseSweep(std::string_view text, SweepRange& range);
 
 // CSV with a header line (the field's key, then the result keys), or JSON
-// Lines of the field's value and the result object's keys. Each row is
-// flushed as it is written.
-void RunSweep(const HitRequest& base, const SweepRange& range, bool json, std::ostream& out);
+// Lines of the field's value and the result object's keys, the rows in order
+// whatever the number of jobs. Rows are flushed as they are worked out, a few
+// at a time; the sweep stops at once when the output fails. Returns whether
+// threads could be started as asked.
+bool RunSweep(const HitRequest& base, const SweepRange& range, bool json, OutputBuffer& out,
+              unsigned jobs);
 
 #endif

@@ -1,12 +1,14 @@
 // The batch front end's line handling on arbitrary bytes: one answer line
-// per line, valid JSON without a newline; and a whole batch answers each
-// non-blank line with exactly one line.
+// per line, valid JSON without a newline, "bad JSON" exactly when the JSON
+// grammar rejects the line; and a whole batch answers each non-blank line
+// with exactly one line.
 #include "cli/batch.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,6 +22,33 @@ namespace {
 
 bool IsBlank(std::string_view line) {
     return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+// Whether the line is JSON as nlohmann/json's parser sees it, when it can
+// tell: it takes a NUL for the end of the text, and throws on a number too
+// large for a double.
+std::optional<bool> IsJson(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    try {
+        static_cast<void>(nlohmann::json::parse(line));
+        return true;
+    } catch (const nlohmann::json::parse_error&) {
+        return false;
+    } catch (const nlohmann::json::out_of_range&) {
+        return std::nullopt;
+    }
+}
+
+// The batch calls a line bad JSON exactly when the grammar rejects it, and
+// an answer is one line of JSON.
+void CheckLineAnswer(std::string_view line, const std::string& answer) {
+    const bool badJson = answer.starts_with(R"({"error":"line 1: bad JSON: )");
+    const std::optional<bool> json = IsJson(line);
+    if (json.has_value() && *json == badJson) {
+        Fail(badJson ? "valid JSON called bad" : "bad JSON answered", std::string(line));
+    }
 }
 
 void CheckAnswer(const std::string& answer) {
@@ -37,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input(reinterpret_cast<const char*>(data), size);
     const std::string_view firstLine = std::string_view(input).substr(0, input.find('\n'));
     if (!IsBlank(firstLine)) {
-        CheckAnswer(AnswerBatchLine(firstLine, 1).line);
+        const std::string answer = AnswerBatchLine(firstLine, 1).line;
+        CheckAnswer(answer);
+        CheckLineAnswer(firstLine, answer);
     }
 
     std::istringstream in(input);

@@ -1,5 +1,6 @@
 // quorvane-cli's modes for people, through the built binary: one hit from
-// flags, sweeps, solves, the flight path, and the usage errors.
+// flags, sweeps, solves, the flight path, the usage errors, input and output
+// failures, the batch on many threads and driven line by line.
 #include "cli_run.h"
 #include "resources/version.h"
 
@@ -8,7 +9,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -404,7 +408,8 @@ TEST(Usage, HelpShowsEveryFlagAndExamples) {
     EXPECT_EQ(run.status, 0);
     for (const char* text :
          {"--base-kb DIGITS", "--fall-accel TEXT", "--end-of-loop CHOICE", "--fighter NAME",
-          "--sweep", "--solve", "--path", "--plot", "--json", "--batch", "Examples:", "100000"}) {
+          "--sweep", "--solve", "--path", "--plot", "--json", "--batch", "--jobs N",
+          "Examples:", "100000", "Exit status:", "  3  standard input could not be read"}) {
         EXPECT_NE(run.out.find(text), std::string::npos) << text;
     }
 }
@@ -418,12 +423,18 @@ TEST(Usage, VersionIsTheProjectsInVersionAndHelp) {
     EXPECT_TRUE(help.out.starts_with(line)) << help.out;
 }
 
-TEST(Plot, AnUnwritableFileIsAnError) {
+TEST(Plot, AnUnwritableFileIsAnErrorThatSaysWhy) {
     const CliRun run = RunCli(Plus(kDk, {"--plot", "/nonexistent-folder/flight.svg"}));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("--plot: cannot write \"/nonexistent-folder/flight.svg\""),
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.out.find("--plot: cannot write \"/nonexistent-folder/flight.svg\": No such file "
+                           "or directory"),
               std::string::npos)
         << run.out;
+    const CliRun full = RunCli(Plus(kDk, {"--plot", "/dev/full"}));
+    EXPECT_EQ(full.status, 3);
+    EXPECT_NE(full.out.find("--plot: cannot write \"/dev/full\": No space left on device"),
+              std::string::npos)
+        << full.out;
 }
 
 TEST(Batch, StillAnswersLineByLine) {
@@ -433,6 +444,162 @@ TEST(Batch, StillAnswersLineByLine) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1],
               R"({"error":"line 2: damage: a number box takes digits only, not \"1x\""})");
+}
+
+// Runs a shell script with CLI standing for the tool, standard error joined
+// to standard output; `status` is what the script exits with.
+CliRun RunScript(std::string script) {
+    for (std::size_t at; (at = script.find("CLI")) != std::string::npos;) {
+        script.replace(at, 3, QUORVANE_CLI);
+    }
+    FILE* pipe = popen(("bash -c " + ShellQuoted(script) + " 2>&1").c_str(), "r");
+    CliRun run = {"", -1};
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        run.out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Every mode, with what it reads on standard input.
+const std::pair<std::string, std::string> kEveryMode[] = {
+    {"--batch", "{\"damage\":12}\n{}\n"},
+    {"--damage 12 --angle 45", ""},
+    {"--damage 12 --sweep health=0..99", ""},
+    {"--damage 12 --kb-scale 100 --solve 'knockback>=120'", ""},
+    {"--damage 12 --angle 45 --path", ""},
+    {"--help", ""},
+};
+
+TEST(InputOutputFailure, EveryModeSaysWhyItCannotWriteAndExitsThree) {
+    for (const auto& [args, input] : kEveryMode) {
+        const std::string feed = "printf '%s' " + ShellQuoted(input) + " | ";
+        const CliRun full = RunScript(feed + "CLI " + args + " >/dev/full");
+        EXPECT_EQ(full.status, 3) << args;
+        EXPECT_EQ(full.out, "quorvane-cli: cannot write standard output: No space left on device\n")
+            << args;
+        const CliRun closed = RunScript(feed + "CLI " + args + " >&-");
+        EXPECT_EQ(closed.status, 3) << args;
+        EXPECT_EQ(closed.out, "quorvane-cli: cannot write standard output: Bad file descriptor\n")
+            << args;
+    }
+}
+
+TEST(InputOutputFailure, ABrokenPipeStopsTheRunWithOrWithoutSigpipeIgnored) {
+    // Endless input, and a sweep that would run for hours: each must stop
+    // once the pipe is gone. The tool's status is the pipeline's first.
+    const std::string runs[] = {
+        "yes '{\"damage\":12}' | CLI --batch | head -c 1 >/dev/null",
+        "yes '{\"damage\":12}' | CLI --batch --jobs 3 | head -c 1 >/dev/null",
+        "CLI --sweep health=0..4294967295 | head -n 1 >/dev/null",
+        "CLI --sweep health=0..4294967295 --jobs 2 | head -n 1 >/dev/null",
+    };
+    for (const std::string& sigpipe : {std::string(), std::string("trap '' PIPE; ")}) {
+        for (const std::string& run : runs) {
+            const CliRun broken = RunScript(sigpipe + run + "; exit ${PIPESTATUS[" +
+                                            (run.starts_with("yes") ? "1" : "0") + "]}");
+            EXPECT_EQ(broken.status, 3) << sigpipe << run;
+            EXPECT_NE(broken.out.find("quorvane-cli: cannot write standard output: Broken pipe\n"),
+                      std::string::npos)
+                << sigpipe << run << "\n"
+                << broken.out;
+        }
+    }
+}
+
+TEST(InputOutputFailure, UnreadableStandardInputIsAnError) {
+    const CliRun folder = RunScript("CLI --batch </");
+    EXPECT_EQ(folder.status, 3);
+    EXPECT_EQ(folder.out, "quorvane-cli: cannot read standard input: Is a directory\n");
+    const CliRun closed = RunScript("CLI --batch <&-");
+    EXPECT_EQ(closed.status, 3);
+    EXPECT_EQ(closed.out, "quorvane-cli: cannot read standard input: Bad file descriptor\n");
+}
+
+TEST(Jobs, TheAnswersAreTheSameWhateverTheNumberOfJobs) {
+    const std::string mix = ShellQuoted(QUORVANE_BATCH_MIX);
+    const CliRun one = RunScript("CLI --batch <" + mix);
+    ASSERT_EQ(one.status, 1) << "the mix has bad lines";
+    EXPECT_EQ(Lines(one.out).size(), 4000u);
+    for (const char* jobs : {"1", "2", "5", "0"}) {
+        const CliRun run = RunScript("CLI --batch --jobs " + std::string(jobs) + " <" + mix);
+        EXPECT_EQ(run.status, 1) << jobs;
+        EXPECT_TRUE(run.out == one.out) << "--jobs " << jobs;
+    }
+    const std::pair<std::string, std::string> modes[] = {
+        {"--damage 12 --kb-scale 100 --angle 45 --sweep health=0..2000:3", "--jobs 3"},
+        {"--damage 12 --kb-scale 100 --angle 45 --sweep health=0..2000:3 --json", "--jobs 0"},
+        {"--damage 12 --kb-scale 100 --solve 'knockback>=120'", "--jobs 4"},
+        {"--damage 12 --kb-scale 100 --solve 'knockback>=1000000' --json", "--jobs 3"},
+    };
+    for (const auto& [args, jobs] : modes) {
+        const CliRun alone = RunScript("CLI " + args);
+        const CliRun together = RunScript("CLI " + args + " " + jobs);
+        EXPECT_EQ(together.status, alone.status) << args;
+        EXPECT_TRUE(together.out == alone.out) << args << " " << jobs;
+    }
+}
+
+TEST(Jobs, GoOnlyWithTheModesThatRunManyHits) {
+    for (const char* args : {"--jobs 2", "--jobs 2 --path", "--jobs x --batch", "--jobs -1 --batch",
+                             "--jobs 5000 --batch"}) {
+        const CliRun run = RunScript(std::string("CLI ") + args + " </dev/null");
+        EXPECT_EQ(run.status, 2) << args;
+        EXPECT_TRUE(run.out.starts_with("quorvane-cli: --jobs")) << args << "\n" << run.out;
+    }
+}
+
+// Reads one line from `fd` within ten seconds, or returns what came.
+std::string ReadLineWithin10s(int fd) {
+    std::string line;
+    for (char c = 0; c != '\n';) {
+        pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, 10000) <= 0 || read(fd, &c, 1) != 1) {
+            return line + "<no answer within 10 s>";
+        }
+        line += c;
+    }
+    return line;
+}
+
+TEST(Batch, AnInteractiveDriverGetsEachAnswerBeforeItWritesTheNextLine) {
+    for (const char* jobs : {"1", "3"}) {
+        int toTool[2];
+        int fromTool[2];
+        ASSERT_EQ(pipe(toTool), 0);
+        ASSERT_EQ(pipe(fromTool), 0);
+        const pid_t tool = fork();
+        ASSERT_GE(tool, 0);
+        if (tool == 0) {
+            dup2(toTool[0], 0);
+            dup2(fromTool[1], 1);
+            for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) {
+                close(fd);
+            }
+            execl(QUORVANE_CLI, QUORVANE_CLI, "--batch", "--jobs", jobs, nullptr);
+            _exit(127);
+        }
+        close(toTool[0]);
+        close(fromTool[1]);
+        for (const char* damage : {"12", "13", "x"}) {
+            const std::string line = "{\"damage\":\"" + std::string(damage) + "\"}\n";
+            ASSERT_EQ(write(toTool[1], line.data(), line.size()), static_cast<long>(line.size()));
+            const std::string answer = ReadLineWithin10s(fromTool[0]);
+            EXPECT_NE(answer.find(damage == std::string("x") ? "error" : "damage_result"),
+                      std::string::npos)
+                << "--jobs " << jobs << ": " << answer;
+        }
+        close(toTool[1]);
+        int status = 0;
+        waitpid(tool, &status, 0);
+        close(fromTool[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    }
 }
 
 } // namespace

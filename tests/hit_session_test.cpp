@@ -3,13 +3,18 @@
 #include "cli/hit_session.h"
 
 #include "resources/control_ids.h"
+#include "resources/dialog_layout.h"
+#include "window/fighter_roster.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -218,6 +223,86 @@ TEST(ShortGroundSpike, LeavesTheMultipliersAsThePreviousPassShowed) {
     EXPECT_STREQ(FieldTextOf(table, IDC_X_VELOCITY), "0");
     EXPECT_STREQ(FieldTextOf(table, IDC_ATTACK_MULTIPLIER), "1.090000");
     EXPECT_STREQ(FieldTextOf(table, IDC_DEFENSE_MULTIPLIER), "0.917431");
+}
+
+// The hit a session is: a fresh table, the window opened, the fighter
+// picked, the fields typed, the radios clicked and Enter pressed, written
+// out step by step as the window would take them.
+void RunFreshSession(const HitRequest& request, FieldTable& table) {
+    ClearFieldTable(table);
+    const DialogWindow window = TableDialogWindow(table);
+    OpenMainDialog(window);
+    if (request.fighter >= 0) {
+        PickFighter(table, request.fighter);
+    }
+    TypeRequest(request, table);
+    PressEnter(window);
+}
+
+// Random hits, every key and choice among them: a fighter on most, ground
+// spikes short and long (which keep the multipliers of the pass before).
+std::vector<HitRequest> RandomRequests(int count) {
+    std::mt19937 random(7);
+    const auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    const char* texts[] = {"",   "0",  "1",   "7",     "12",         "45",  "-80", ".83", "2.4",
+                           "-1", "50", "1e3", "99999", "4294967295", "361", "x",   "-.5"};
+    std::vector<HitRequest> requests;
+    for (int i = 0; i < count; ++i) {
+        HitRequest request;
+        for (const InputKey& input : InputKeys()) {
+            if (pick(3) == 0) {
+                const std::string text = texts[pick(std::size(texts))];
+                static_cast<void>(AddHitValue(request, input.key, text));
+            }
+        }
+        for (const RadioKey& radio : RadioKeys()) {
+            if (pick(2) == 0) {
+                request.radios.push_back(radio.choices[pick(radio.choices.size())].control);
+            }
+        }
+        request.fighter = static_cast<int>(pick(kFighterCount + 1)) - 1;
+        requests.push_back(request);
+    }
+    return requests;
+}
+
+TEST(StartSession, SessionsOneAfterAnotherLeaveWhatFreshSessionsLeave) {
+    FieldTable reused;
+    StartSession(reused, -1);
+    bool first = true;
+    for (const HitRequest& request : RandomRequests(3000)) {
+        FieldTable fresh;
+        RunFreshSession(request, fresh);
+        StartSession(reused, request.fighter, !first);
+        first = false;
+        TypeRequest(request, reused);
+        PressEnter(TableDialogWindow(reused));
+        for (int control = kFirstControlNumber; control <= kLastControlNumber; ++control) {
+            ASSERT_STREQ(FieldTextOf(reused, control), FieldTextOf(fresh, control)) << control;
+            ASSERT_EQ(RadioChecked(reused, control), RadioChecked(fresh, control)) << control;
+        }
+        ASSERT_EQ(reused.selectedFighter, fresh.selectedFighter);
+        ASSERT_EQ(reused.fighterCount, fresh.fighterCount);
+        std::string written;
+        AppendResultObject(reused, written);
+        ASSERT_EQ(written, ResultObject(fresh).dump());
+    }
+}
+
+TEST(AppendResultObject, WritesWhatResultObjectDumps) {
+    FieldTable table;
+    RunHitSession({}, table);
+    std::string written;
+    AppendResultObject(table, written);
+    EXPECT_EQ(written, ResultObject(table).dump());
+    // No pass writes such texts, but the writer escapes what needs it.
+    ASSERT_TRUE(SetFieldText(table, IDC_KNOCKBACK, "a\"b\\c\x01"));
+    written.clear();
+    AppendResultObject(table, written);
+    EXPECT_EQ(written, ResultObject(table).dump());
+    written = "{";
+    AppendResultMembers(table, written);
+    EXPECT_EQ(written + "}", ResultObject(table).dump());
 }
 
 TEST(AddHitValue, NamesTheKeyAndWhatIsWrong) {

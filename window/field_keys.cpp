@@ -82,7 +82,8 @@ const RadioKey* FindRadioKey(std::string_view key) {
 
 const RadioChoice* FindRadioChoice(const RadioKey& radio, std::string_view value) {
     for (const RadioChoice& choice : radio.choices) {
-        if (choice.value == value) {
+        // The first byte rules most choices out before a whole comparison.
+        if (!value.empty() && choice.value[0] == value[0] && choice.value == value) {
             return &choice;
         }
     }
@@ -91,7 +92,8 @@ const RadioChoice* FindRadioChoice(const RadioKey& radio, std::string_view value
 
 int FindFighter(std::string_view name) {
     for (int i = 0; i < kFighterCount; ++i) {
-        if (FighterRoster[i].name == name) {
+        // The first byte rules most names out before a whole comparison.
+        if (!name.empty() && FighterRoster[i].name[0] == name[0] && FighterRoster[i].name == name) {
             return i;
         }
     }

@@ -1,8 +1,8 @@
 #include "field_table.h"
 
-#include "dialog_groups.h"
 #include "unsigned_text.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -12,6 +12,37 @@ int Slot(int control) {
     const bool known = control >= kFirstControlNumber && control <= kLastControlNumber;
     return known ? control - kFirstControlNumber : -1;
 }
+
+// For each slot holding a radio button, the slots of its group's radio
+// buttons (the button's own among them), worked out at compile time: a click
+// needs no search of the template.
+struct RadioGroups {
+    static constexpr int kMostInGroup = 8;
+    int count[FieldTable::kSlots];
+    int slots[FieldTable::kSlots][kMostInGroup];
+};
+
+constexpr RadioGroups kRadioGroups = [] {
+    RadioGroups groups{};
+    for (int i = 0; i < kDialogControlCount; ++i) {
+        if (kDialogControls[i].kind != ControlKind::Radio) {
+            continue;
+        }
+        const int slot = kDialogControls[i].number - kFirstControlNumber;
+        int first = i;
+        while (first > 0 && !kDialogControls[first].startsGroup) {
+            --first;
+        }
+        for (int j = first;
+             j < kDialogControlCount && (j == first || !kDialogControls[j].startsGroup); ++j) {
+            if (kDialogControls[j].kind == ControlKind::Radio) {
+                groups.slots[slot][groups.count[slot]++] =
+                    kDialogControls[j].number - kFirstControlNumber;
+            }
+        }
+    }
+    return groups;
+}();
 
 FieldTable& TableOf(void* window) {
     return *static_cast<FieldTable*>(window);
@@ -92,17 +123,14 @@ const char* FieldTextOf(const FieldTable& table, int control) {
 }
 
 void ClickRadio(FieldTable& table, int control) {
-    const int index = TemplateIndexOf(control);
-    if (index < 0 || kDialogControls[index].kind != ControlKind::Radio) {
+    const int slot = Slot(control);
+    if (slot < 0 || kRadioGroups.count[slot] == 0) {
         return;
     }
-    const TemplateSpan group = GroupAround(index);
-    for (int i = group.first; i < group.end; ++i) {
-        if (kDialogControls[i].kind == ControlKind::Radio) {
-            table.checked[Slot(kDialogControls[i].number)] = false;
-        }
+    for (int i = 0; i < kRadioGroups.count[slot]; ++i) {
+        table.checked[kRadioGroups.slots[slot][i]] = false;
     }
-    table.checked[Slot(control)] = true;
+    table.checked[slot] = true;
 }
 
 bool RadioChecked(const FieldTable& table, int control) {
