@@ -247,13 +247,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     if (cycles < fewest) {
         return none;
     }
-    if (!lines.speedFixed) {
-        const FloatLattice& vl = lines.speedLattice;
-        const std::int64_t reach = lines.speedStep > 0
-                                       ? (vl.highest - lines.speed) / lines.speedStep
-                                       : (lines.speed - vl.lowest) / -lines.speedStep;
-        cycles = std::min(cycles, reach / period);
-    }
+    cycles = std::min(cycles, SpeedReach(lines) / period);
     // y's binade: every frame's sums two spacings clear of its ends. The
     // addends are at most the greatest f and the greater of v's ends.
     const double u = SpacingOf(yl);

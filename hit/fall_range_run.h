@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Runs shorter than this are not worth their checks.
 inline constexpr std::int64_t kShortestFallRangeRun = 16;
@@ -260,29 +261,46 @@ bool FallRangeRunHolds(const FlightLoop& loop, const FallPath& fall, const FallR
     return false;
 }
 
+// The speed's place, or false when it starts no line: v must keep its bits,
+// or take the same step on its next two frames inside its lattice's interior.
+inline bool SpeedLineFrom(const FlightLoop& loop, float v, FallRangeLines& lines) {
+    const float v1 = v - loop.c;
+    const float v2 = v1 - loop.c;
+    lines.speedFixed = SameBits(v1, v);
+    lines.speedValue = v;
+    lines.speedStep = 0;
+    if (lines.speedFixed) {
+        return true;
+    }
+    const FloatLattice& vl = lines.speedLattice = LatticeOf(v);
+    if (!OnLattice(v1, vl) || !OnLattice(v2, vl)) {
+        return false;
+    }
+    lines.speed = CoordinateOf(v, vl);
+    const std::int64_t at1 = CoordinateOf(v1, vl);
+    const std::int64_t at2 = CoordinateOf(v2, vl);
+    lines.speedStep = at1 - lines.speed;
+    return InInterior(lines.speed, vl) && InInterior(at2, vl) && at2 - at1 == lines.speedStep;
+}
+
+// Frames the speed's line is known for: while it stays in its lattice's
+// interior.
+inline std::int64_t SpeedReach(const FallRangeLines& lines) {
+    if (lines.speedFixed) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    const FloatLattice& vl = lines.speedLattice;
+    return lines.speedStep > 0 ? (vl.highest - lines.speed) / lines.speedStep
+                               : (lines.speed - vl.lowest) / -lines.speedStep;
+}
+
 // The speed's and the distance's places, or false when they start no
-// lines: v must keep its bits, or take the same step on its next two frames
-// inside its lattice's interior; y must be inside its lattice's interior,
-// or at the edge of its binade.
+// lines: v must start a line; y must be inside its lattice's interior, or at
+// the edge of its binade.
 template <FlightRule R>
 bool FallRangeLinesFrom(const FlightLoop& loop, const FlightState& s, FallRangeLines& lines) {
-    const float v1 = s.v - loop.c;
-    const float v2 = v1 - loop.c;
-    lines.speedFixed = SameBits(v1, s.v);
-    lines.speedValue = s.v;
-    lines.speedStep = 0;
-    if (!lines.speedFixed) {
-        const FloatLattice& vl = lines.speedLattice = LatticeOf(s.v);
-        if (!OnLattice(v1, vl) || !OnLattice(v2, vl)) {
-            return false;
-        }
-        lines.speed = CoordinateOf(s.v, vl);
-        const std::int64_t at1 = CoordinateOf(v1, vl);
-        const std::int64_t at2 = CoordinateOf(v2, vl);
-        lines.speedStep = at1 - lines.speed;
-        if (!InInterior(lines.speed, vl) || !InInterior(at2, vl) || at2 - at1 != lines.speedStep) {
-            return false;
-        }
+    if (!SpeedLineFrom(loop, s.v, lines)) {
+        return false;
     }
     const FloatLattice& yl = lines.distanceLattice = LatticeOf(s.y);
     if (!yl.valid) {

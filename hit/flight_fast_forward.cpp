@@ -5,6 +5,7 @@
 #include "fall_range_run.h"
 #include "fall_speed_cycle.h"
 #include "float_lattice.h"
+#include "repeated_cycles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,10 @@ constexpr int kMostFailures = 8;
 constexpr int kPlainRangeRunMisses = 4;
 constexpr int kSumsMissesBeforeBlocks = 3;
 constexpr int kMostMisses = 10;
+// The first frames of a flight are stepped plainly: every flight the window
+// starts without a Combo Delay ends within them, and tracking blocks costs
+// more than it saves on so few.
+constexpr std::int64_t kFirstPlainFrames = 2048;
 
 // ---- Reporting frames, merging runs that end with the same speed and distance.
 
@@ -305,12 +310,41 @@ enum class BlockEnd {
     Cut, // stopped early so that the next block starts with f at m
 };
 
+// The stretch since f was last at m: its start, to find a repeat of a cycle
+// too long to skip, and the distances it passed, to repeat it shifted.
+struct CycleWatch {
+    bool seen;
+    bool steady; // speed and distance have not changed since
+    bool traced; // every distance since lies between low and high
+    FlightState state;
+    std::int64_t done;
+    float low;
+    float high;
+};
+
+CycleWatch WatchFrom(const FlightState& s, std::int64_t done) {
+    return {true, true, true, s, done, s.y, s.y};
+}
+
+// A distance the stretch passed.
+void Passes(CycleWatch& watch, float y) {
+    watch.low = std::fmin(watch.low, y);
+    watch.high = std::fmax(watch.high, y);
+}
+
+// The watch after a frame, or a run of frames, that ended in s.
+void Watch(CycleWatch& watch, const FlightState& s) {
+    watch.steady = watch.steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
+    Passes(watch, s.y);
+}
+
 struct Flight {
     const FlightLoop& loop;
     FlightState s;
     std::int64_t done;
     FrameReports reports;
     FallRangeHints hints;
+    CycleWatch watch;
 };
 
 std::int64_t FewestRepeatsWorthSkipping(const Block& block) {
@@ -344,6 +378,7 @@ BlockEnd FinishPlainly(Flight& flight, Block& block, std::int64_t stepped) {
         if (flight.reports.observer != nullptr) {
             Report(flight.reports, flight.done, flight.done, s);
         }
+        Watch(flight.watch, s);
         block.v.constant = block.v.constant && SameBits(s.v, block.v.first);
         block.y.constant = block.y.constant && SameBits(s.y, block.start.y);
     }
@@ -385,6 +420,7 @@ BlockEnd StepBlock(Flight& flight, Block& block) {
         if (flight.reports.observer != nullptr) {
             Report(flight.reports, flight.done, flight.done, s);
         }
+        Watch(flight.watch, s);
         Follow(block.v, s.v);
         if (!block.cyclic) {
             Follow(block.f, s.f);
@@ -557,22 +593,20 @@ void SkipBlocks(Flight& flight, const Block& block, std::int64_t j) {
         s.f = ValueAt(block.f, frames);
     }
     if (!block.y.infinite) {
-        s.y = FloatAt(block.y.last + j * (block.y.last - block.y.start), block.y.lattice);
+        // The last block skipped passes its distances shifted, the farthest.
+        const Distance& y = block.y;
+        const std::int64_t shift = j * (y.last - y.start);
+        s.y = FloatAt(y.last + shift, y.lattice);
+        Passes(flight.watch, FloatAt(y.start + shift + y.lowest, y.lattice));
+        Passes(flight.watch, FloatAt(y.start + shift + y.highest, y.lattice));
     }
     const std::int64_t first = flight.done + 1;
     flight.done += j * block.frames;
     if (flight.reports.observer != nullptr) {
         Report(flight.reports, first, flight.done, s);
     }
+    Watch(flight.watch, s);
 }
-
-// A state seen when f was at m, to find a repeat of a cycle too long to skip.
-struct CycleWatch {
-    bool seen;
-    bool steady; // speed and distance have not changed since
-    FlightState state;
-    std::int64_t done;
-};
 
 // Skips the whole repeats of a state that came back after `period` frames.
 // False when the loop is endless and so ends here.
@@ -589,14 +623,14 @@ bool SkipRepeats(Flight& flight, std::int64_t period) {
 }
 
 template <FlightRule R>
-void StepOne(Flight& flight, CycleWatch& watch) {
+void StepOne(Flight& flight) {
     FlightState& s = flight.s;
     StepFrame<R>(s, flight.loop);
     ++flight.done;
     if (flight.reports.observer != nullptr) {
         Report(flight.reports, flight.done, flight.done, s);
     }
-    watch.steady = watch.steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
+    Watch(flight.watch, s);
 }
 
 // When to look for a run through the fall speed's range, or for whole
@@ -621,6 +655,7 @@ bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums) {
     }
     flight.s = skip.end;
     flight.done += skip.cycles * cycle.period;
+    flight.watch.traced = false;
     sums.misses = 0;
     return true;
 }
@@ -628,8 +663,7 @@ bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums) {
 // Looks for a run through the fall speed's range and takes it. False when
 // there is none here.
 template <FlightRule R>
-bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
-                      CycleWatch& watch) {
+bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries) {
     const std::int64_t left = flight.loop.frames - flight.done;
     // An endless loop ends when its state at m repeats, which only a visit
     // to m can tell.
@@ -647,10 +681,40 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
     if (flight.reports.observer != nullptr) {
         Report(flight.reports, first, flight.done, flight.s);
     }
-    watch.steady =
-        watch.steady && SameBits(run.end.v, watch.state.v) && SameBits(run.end.y, watch.state.y);
+    Watch(flight.watch, flight.s);
     tries.misses = 0;
     tries.next = flight.done;
+    return true;
+}
+
+// Repeats the stretch that ends at this visit to m, or it and the one before
+// (`earlier`, when it was traced too), with the distance shifted. False when
+// neither repeats; `earlier` is then this stretch.
+template <FlightRule R>
+bool TakeRepeatedCycles(Flight& flight, const FallSpeedCycle& cycle, CycleStretch& earlier,
+                        bool& earlierTraced) {
+    const CycleWatch& watch = flight.watch;
+    const CycleStretch last = {watch.state, flight.s, flight.done - watch.done, watch.low,
+                               watch.high};
+    const bool traced = watch.seen && watch.traced;
+    const std::int64_t most = flight.loop.frames - flight.done;
+    CycleStretch stretch = last;
+    StretchRepeats repeats{0, flight.s};
+    if (traced) {
+        repeats = RepeatsOf<R>(flight.loop, stretch, cycle, most);
+        if (repeats.times == 0 && earlierTraced && SameState(earlier.end, last.start)) {
+            stretch = Joined(earlier, last);
+            repeats = RepeatsOf<R>(flight.loop, stretch, cycle, most);
+        }
+    }
+    earlier = last;
+    earlierTraced = traced && repeats.times == 0;
+    if (repeats.times == 0) {
+        return false;
+    }
+    flight.s = repeats.end;
+    flight.done += repeats.times * stretch.frames;
+    flight.watch.seen = false;
     return true;
 }
 
@@ -660,11 +724,47 @@ struct FlightEnd {
     std::int64_t frames;
 };
 
+// The plain loop, for the first frames of a flight. An endless loop leaves
+// it once v keeps its bits: while v moves, no state can come back.
+template <FlightRule R, bool kEndless, bool kObserved>
+FlightEnd StepPlainly(const FlightLoop& flightLoop, FlightState s, FrameReports& reports) {
+    // Copies that no call can reach, so that the values stay in registers.
+    const FlightLoop loop = flightLoop;
+    const std::int64_t last = std::min(loop.frames, kFirstPlainFrames);
+    std::int64_t done = 0;
+    while (done < last && Continues<R>(s, loop)) {
+        const float v = s.v;
+        StepFrame<R>(s, loop);
+        ++done;
+        if constexpr (kObserved) {
+            Report(reports, done, done, s);
+        }
+        if (kEndless && SameBits(s.v, v)) {
+            break;
+        }
+    }
+    return {s, done};
+}
+
 template <FlightRule R>
-FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
-    Flight flight{loop, start, 0, {observer, loop.axis, 0, 0, 0, 0}, {}};
+FlightEnd FlyPlainly(const FlightLoop& loop, FlightState s, FrameReports& reports) {
+    if (reports.observer != nullptr) {
+        return loop.endless ? StepPlainly<R, true, true>(loop, s, reports)
+                            : StepPlainly<R, false, true>(loop, s, reports);
+    }
+    return loop.endless ? StepPlainly<R, true, false>(loop, s, reports)
+                        : StepPlainly<R, false, false>(loop, s, reports);
+}
+
+// The rest of a flight, with every kind of skip.
+template <FlightRule R>
+FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports) {
+    const FlightObserver* observer = reports.observer;
+    Flight flight{loop, start.s, start.frames, reports, {}, {}};
     FlightState& s = flight.s;
-    CycleWatch watch{};
+    CycleWatch& watch = flight.watch;
+    CycleStretch earlier{};
+    bool earlierTraced = false;
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
@@ -692,7 +792,11 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
                 }
                 continue;
             }
-            watch = {true, true, s, flight.done};
+            if (kFalls<R> && cycle.mapped && observer == nullptr &&
+                TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced)) {
+                continue;
+            }
+            watch = WatchFrom(s, flight.done);
         }
         if (kFalls<R> && cycleStart && cycle.mapped && observer == nullptr &&
             flight.done >= sums.next && TakeWholeCycles<R>(flight, cycle, sums)) {
@@ -714,17 +818,17 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
             --linearVisits;
         }
         if (kFalls<R> && !cyclicBlock) {
-            if (flight.done >= tries.next && TakeFallRangeRun<R>(flight, cycle, tries, watch)) {
+            if (flight.done >= tries.next && TakeFallRangeRun<R>(flight, cycle, tries)) {
                 plain = 0;
                 continue;
             }
             if (tries.misses <= kPlainRangeRunMisses) {
-                StepOne<R>(flight, watch);
+                StepOne<R>(flight);
                 continue;
             }
         }
         if (plain > 0 && !cycleStart) {
-            StepOne<R>(flight, watch);
+            StepOne<R>(flight);
             --plain;
             continue;
         }
@@ -736,7 +840,7 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
             block.cyclic = true;
         }
         if (loop.frames - flight.done < block.frames) {
-            StepOne<R>(flight, watch);
+            StepOne<R>(flight);
             continue;
         }
         const BlockEnd end = StepBlock<R>(flight, block);
@@ -744,8 +848,6 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
             break;
         }
         const bool steady = !Moves(block.v) && block.y.constant;
-        watch.steady =
-            watch.steady && steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
         if (end == BlockEnd::Cut) {
             continue;
         }
@@ -776,10 +878,21 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
             }
         }
     }
-    if (observer != nullptr) {
-        Flush(flight.reports);
-    }
+    reports = flight.reports;
     return {s, flight.done};
+}
+
+template <FlightRule R>
+FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
+    FrameReports reports{observer, loop.axis, 0, 0, 0, 0};
+    FlightEnd end = FlyPlainly<R>(loop, start, reports);
+    if (end.frames < loop.frames && Continues<R>(end.s, loop)) {
+        end = FlyFast<R>(loop, end, reports);
+    }
+    if (observer != nullptr) {
+        Flush(reports);
+    }
+    return end;
 }
 
 FlightEnd FlyByRule(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
