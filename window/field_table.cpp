@@ -20,8 +20,13 @@ FieldTable& TableOf(void* window) {
 void StoreText(FieldTable& table, int control, const char* text) {
     const int slot = Slot(control);
     if (slot >= 0) {
-        std::strncpy(table.texts[slot], text, kFieldTableTextCapacity);
-        table.texts[slot][kFieldTableTextCapacity] = '\0';
+        char* stored = table.texts[slot];
+        int length = 0;
+        while (length < kFieldTableTextCapacity && text[length] != '\0') {
+            stored[length] = text[length];
+            ++length;
+        }
+        stored[length] = '\0';
     }
 }
 
