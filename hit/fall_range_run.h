@@ -378,10 +378,9 @@ bool SettleDistance(const FlightLoop& loop, const FallPath& fall, FallRangeLines
 // run on which v and y keep their bits, `shortOfMax` for one that ends
 // before f is next held at m. `hints` keeps the run's length for its phase.
 template <FlightRule R>
-FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
+FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath& fall,
                               const FallSpeedCycle& cycle, std::int64_t most, bool still,
                               bool shortOfMax, FallRangeHints& hints) {
-    const FallPath fall = FallPathFrom(s.f, loop.g, loop.m, cycle);
     if (shortOfMax && fall.kind == FallPathKind::Cycling) {
         most = std::min(most, cycle.period - 1 - fall.phase);
     }

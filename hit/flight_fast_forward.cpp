@@ -5,6 +5,7 @@
 #include "fall_range_run.h"
 #include "fall_speed_cycle.h"
 #include "float_lattice.h"
+#include "line_sums.h"
 #include "repeated_cycles.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ namespace {
 constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
 // Blocks of whole cycles are stepped frame by frame: longer cycles are left
 // to the runs through the fall speed's range and to two-frame blocks.
-constexpr std::int64_t kLongestCycleToStep = std::int64_t{1} << 16;
+constexpr std::int64_t kLongestCycleToStep = std::int64_t{1} << 10;
 constexpr int kShortenings = 8;
 // Tracking a block and checking a skip cost about as much as stepping a
 // dozen frames plainly for each frame of the block.
@@ -311,7 +312,8 @@ enum class BlockEnd {
 };
 
 // The stretch since f was last at m: its start, to find a repeat of a cycle
-// too long to skip, and the distances it passed, to repeat it shifted.
+// too long to skip, the distances it passed, to repeat it shifted, and what
+// crossing it cost, to tell whether summing cycles is worth its price.
 struct CycleWatch {
     bool seen;
     bool steady; // speed and distance have not changed since
@@ -320,16 +322,24 @@ struct CycleWatch {
     std::int64_t done;
     float low;
     float high;
+    std::int64_t work; // in frames stepped plainly that would cost as much
 };
 
+// What the steps of crossing frames cost, in frames stepped plainly: a
+// frame of a block, a look for a run, a check of a block's repeats.
+constexpr std::int64_t kBlockFrameWork = 3;
+constexpr std::int64_t kRunLookWork = 100;
+constexpr std::int64_t kRepeatCheckWork = 30;
+
 CycleWatch WatchFrom(const FlightState& s, std::int64_t done) {
-    return {true, true, true, s, done, s.y, s.y};
+    return {true, true, true, s, done, s.y, s.y, 0};
 }
 
-// A distance the stretch passed.
+// A distance the stretch passed. A NaN is passed over: the distance stays
+// NaN, which no stretch repeats.
 void Passes(CycleWatch& watch, float y) {
-    watch.low = std::fmin(watch.low, y);
-    watch.high = std::fmax(watch.high, y);
+    watch.low = y < watch.low ? y : watch.low;
+    watch.high = y > watch.high ? y : watch.high;
 }
 
 // The watch after a frame, or a run of frames, that ended in s.
@@ -345,6 +355,7 @@ struct Flight {
     FrameReports reports;
     FallRangeHints hints;
     CycleWatch watch;
+    bool alongLines; // runs along the lines of f and v are tried first
 };
 
 std::int64_t FewestRepeatsWorthSkipping(const Block& block) {
@@ -631,6 +642,7 @@ void StepOne(Flight& flight) {
         Report(flight.reports, flight.done, flight.done, s);
     }
     Watch(flight.watch, s);
+    ++flight.watch.work;
 }
 
 // When to look for a run through the fall speed's range, or for whole
@@ -640,17 +652,31 @@ void StepOne(Flight& flight) {
 // cannot cross, then by blocks.
 struct Tries {
     int misses;        // looks in a row that found nothing, capped
+    int wasted;        // of those, the ones that cost much, capped
     std::int64_t next; // frames done before the next look
 };
 
 // Sums whole cycles from a visit to m. False when none can be.
 template <FlightRule R>
-bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums) {
+bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums,
+                     std::int64_t cycleWork) {
+    const std::int64_t fewest = cycle.period * kPhaseCost / std::max<std::int64_t>(1, cycleWork);
     const CycleSkip skip =
-        SkipWholeCycles<R>(flight.loop, flight.s, cycle, flight.loop.frames - flight.done);
+        SkipWholeCycles<R>(flight.loop, flight.s, cycle, flight.loop.frames - flight.done, fewest);
+    // A look that fails before going through the phases costs little: it
+    // comes again at the next visit to m. A pass that takes fewer cycles
+    // than would pay for it makes the next come later and later, and one
+    // that met a tie too soon comes again once the tie is past.
+    const bool paid = skip.cycles >= fewest;
+    if (skip.passed && !paid) {
+        sums.wasted = std::min(sums.wasted + 1, kMostMisses);
+        const std::int64_t wait = std::max((std::int64_t{1} << sums.wasted) - 1, skip.tie + 1);
+        sums.next = flight.done + skip.cycles * cycle.period + wait * cycle.period;
+    } else if (paid) {
+        sums.wasted = 0;
+    }
     if (skip.cycles == 0) {
         sums.misses = std::min(sums.misses + 1, kMostMisses);
-        sums.next = flight.done + ((std::int64_t{1} << sums.misses) - 1) * cycle.period;
         return false;
     }
     flight.s = skip.end;
@@ -660,16 +686,49 @@ bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums) {
     return true;
 }
 
-// Looks for a run through the fall speed's range and takes it. False when
-// there is none here.
+// Runs through the fall speed's range shorter than this leave room for a
+// run along the lines of f and v to do better.
+constexpr std::int64_t kShortFallRangeRun = 256;
+
+// Looks for a run along the lines of f and v, where y's step changes often,
+// or through the fall speed's range, and takes it. False when there is none
+// here. A run along lines is tried first after one that changed y's step
+// more than once, through the range first otherwise.
 template <FlightRule R>
-bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries) {
-    const std::int64_t left = flight.loop.frames - flight.done;
+FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
+    flight.watch.work += kRunLookWork;
+    const FlightLoop& loop = flight.loop;
+    const std::int64_t left = loop.frames - flight.done;
+    const bool observed = flight.reports.observer != nullptr;
+    const FallPath fall = FallPathFrom(flight.s.f, loop.g, loop.m, cycle);
+    if (fall.kind == FallPathKind::None) {
+        return {0, flight.s};
+    }
+    if (!observed && flight.alongLines) {
+        const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
+        if (line.frames > 0 && line.changes > 1) {
+            return {line.frames, line.end};
+        }
+        flight.alongLines = false;
+    }
     // An endless loop ends when its state at m repeats, which only a visit
     // to m can tell.
-    const FallRangeRun run =
-        FallRangeRunFrom<R>(flight.loop, flight.s, cycle, left, flight.reports.observer != nullptr,
-                            flight.loop.endless, flight.hints);
+    const FallRangeRun run = FallRangeRunFrom<R>(loop, flight.s, fall, cycle, left, observed,
+                                                 loop.endless, flight.hints);
+    if (observed || run.frames >= kShortFallRangeRun) {
+        return run;
+    }
+    const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
+    if (line.frames > run.frames) {
+        flight.alongLines = line.changes > 1;
+        return {line.frames, line.end};
+    }
+    return run;
+}
+
+template <FlightRule R>
+bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries) {
+    const FallRangeRun run = RunFrom<R>(flight, cycle);
     if (run.frames == 0) {
         tries.misses = std::min(tries.misses + 1, kMostMisses);
         tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
@@ -760,7 +819,7 @@ FlightEnd FlyPlainly(const FlightLoop& loop, FlightState s, FrameReports& report
 template <FlightRule R>
 FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports) {
     const FlightObserver* observer = reports.observer;
-    Flight flight{loop, start.s, start.frames, reports, {}, {}};
+    Flight flight{loop, start.s, start.frames, reports, {}, {}, false};
     FlightState& s = flight.s;
     CycleWatch& watch = flight.watch;
     CycleStretch earlier{};
@@ -768,14 +827,18 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
-    Tries tries{kPlainRangeRunMisses + 1, 0};
-    Tries sums{0, 0};
+    Tries tries{kPlainRangeRunMisses + 1, 0, 0};
+    Tries sums{0, 0, 0};
     std::int64_t period = -1; // of f from m; 0 when too long to skip
     std::int64_t cycles = 1;  // per cyclic block
     int backoff = 0;          // cyclic blocks that failed in a row, capped
     int linearVisits = 0;     // visits to m that take two-frame blocks instead
     int failures = 0;         // blocks in a row that skipped nothing, capped
     std::int64_t plain = 0;   // frames to step before the next block
+    // What crossing a cycle cost the last time, in frames stepped plainly;
+    // at first, as if a cycle cost as much as summing 1024 of them.
+    constexpr std::int64_t kCyclesPerSumAtFirst = 1024;
+    std::int64_t cycleWork = kCyclesPerSumAtFirst * kPhaseCost;
     while (flight.done < loop.frames && Continues<R>(s, loop)) {
         const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
         if (atMax && period < 0) {
@@ -796,10 +859,13 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced)) {
                 continue;
             }
+            if (watch.seen && watch.work > 0 && flight.done > watch.done) {
+                cycleWork = watch.work * cycle.period / (flight.done - watch.done);
+            }
             watch = WatchFrom(s, flight.done);
         }
         if (kFalls<R> && cycleStart && cycle.mapped && observer == nullptr &&
-            flight.done >= sums.next && TakeWholeCycles<R>(flight, cycle, sums)) {
+            flight.done >= sums.next && TakeWholeCycles<R>(flight, cycle, sums, cycleWork)) {
             continue;
         }
         // Cycles that can be summed are stepped as a block only once summing
@@ -807,13 +873,13 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
         const bool summable = cycle.mapped && observer == nullptr &&
                               cycle.period <= kLongestCycleToSum &&
                               sums.misses < kSumsMissesBeforeBlocks;
-        // A cycle too long to sum is stepped as a block only once v keeps its
-        // bits: while v moves, runs through the fall speed's range cross a
-        // cycle for less than stepping it.
-        const bool longAndMoving =
-            cycle.mapped && cycle.period > kLongestCycleToSum && !SameBits(s.v - loop.c, s.v);
+        // A mapped cycle is stepped as a block only while v moves, and only
+        // when it is short enough to sum: a longer one is crossed run by run
+        // for less, and once v keeps its bits the cycles repeat shifted.
+        const bool crossedOtherwise =
+            cycle.mapped && (cycle.period > kLongestCycleToSum || SameBits(s.v - loop.c, s.v));
         const bool cyclicBlock =
-            cycleStart && period >= 2 && linearVisits == 0 && !summable && !longAndMoving;
+            cycleStart && period >= 2 && linearVisits == 0 && !summable && !crossedOtherwise;
         if (cycleStart && !cyclicBlock && linearVisits > 0) {
             --linearVisits;
         }
@@ -844,6 +910,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
             continue;
         }
         const BlockEnd end = StepBlock<R>(flight, block);
+        watch.work += block.frames * kBlockFrameWork;
         if (end == BlockEnd::LoopEnded) {
             break;
         }
@@ -858,6 +925,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
             continue;
         }
         const std::int64_t j = RepeatsAhead<R>(flight, block);
+        watch.work += kRepeatCheckWork;
         if (j > 0) {
             SkipBlocks<R>(flight, block, j);
             backoff = 0;

@@ -1,0 +1,210 @@
+// Runs of frames along one line of f and one of v, summed at once however
+// often the distance's step changes on them.
+//
+// Where y and every frame's sums stay in the middle of y's binade, a frame
+// moves y's coordinate by floor(L / M) (cycle_sums.h tells why): in units
+// mu, a power of two at most half of d (the spacing of the binade's doubles,
+// 2^-29 of y's) and of the addends' spacings, L = (a + b) / mu + Q / 2 +
+// 2^28 Q, with b subtracted in the rising loops, Q = d / mu and M = 2^29 Q,
+// wherever L mod M lies outside 0..Q. The two roundings of the double sums
+// nest into that one floor where one addend is a multiple of d; an addend
+// below half of d rounds away and is left out; two addends off the grid of
+// d are too small to move y, and floor(L / M) is 0 for them too.
+//
+// Along a line of each addend (fall_path.h, fall_range_run.h) the addends
+// move by fixed numbers of units a frame, so L is linear in the frame: the
+// steps' sum over a run is a floor sum (floor_sum.h), and so is the number
+// of frames whose remainder lies in 0..Q, which must be none. The steps move
+// one way, so y is farthest from where it started at the run's end or where
+// the steps change sign, and the loop's conditions on v, linear in the
+// frame, hold on every frame when they hold on the first and the last.
+#ifndef QUORVANE_LINE_SUMS_H
+#define QUORVANE_LINE_SUMS_H
+
+#include "fall_path.h"
+#include "fall_range_run.h"
+#include "flight_rules.h"
+#include "float_lattice.h"
+#include "floor_sum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+struct LineRun {
+    std::int64_t frames; // 0 when no run starts here
+    FlightState end;
+    Wide changes; // how many times y's step changes on it
+};
+
+// One addend along its line, in units mu: sign * (start + t step) * 2^shift
+// at line frame t.
+struct AddendLine {
+    bool left; // left out: 0, or below half of d on every frame
+    std::int64_t start;
+    std::int64_t step;
+    int exponent; // of the lattice's spacing
+    bool negative;
+};
+
+// An addend on a line of `lattice` from `start` by `step` for `frames`
+// frames, with half of d = 2^halfGrid.
+inline AddendLine AddendOnLine(const FloatLattice& lattice, std::int64_t start, std::int64_t step,
+                               std::int64_t frames, int halfGrid) {
+    AddendLine addend{true, start, step, 0, false};
+    if (!lattice.valid) {
+        return addend; // a held 0
+    }
+    const std::int64_t most = std::max(start, start + frames * step);
+    constexpr int kLatticeBits = 24;
+    // Coordinates below 2^(halfGrid - exponent) are below half of d.
+    const int below = halfGrid - lattice.exponent;
+    addend.left = below >= kLatticeBits || (below >= 0 && most < (std::int64_t{1} << below));
+    addend.exponent = lattice.exponent;
+    addend.negative = lattice.negative;
+    return addend;
+}
+
+inline Wide UnitsAt(const AddendLine& addend, std::int64_t t, int unitExponent) {
+    if (addend.left) {
+        return 0;
+    }
+    const Wide units = static_cast<Wide>(addend.start + t * addend.step)
+                       << (addend.exponent - unitExponent);
+    return addend.negative ? -units : units;
+}
+
+// The run of the steps over frames 1 to n: L(t) = first + (t - 1) slope.
+struct StepLine {
+    Wide first;
+    Wide slope;
+    Wide m;
+    Wide q;
+};
+
+inline Wide StepsOver(const StepLine& line, std::int64_t n) {
+    return FloorSum(n, line.m, line.slope, line.first);
+}
+
+// Frames among 1 to n whose remainder lies in 0..Q.
+inline Wide TiesOver(const StepLine& line, std::int64_t n) {
+    return StepsOver(line, n) - FloorSum(n, line.m, line.slope, line.first - line.q - 1);
+}
+
+// Frames among 1 to n whose step is below 0 (slope > 0) or above it
+// (slope < 0): where the steps change sign.
+inline std::int64_t FramesBeforeSignChange(const StepLine& line, std::int64_t n) {
+    if (line.slope > 0) {
+        // L(t) < 0, that is t - 1 < -first / slope.
+        return line.first >= 0 ? 0
+                               : static_cast<std::int64_t>(std::min<Wide>(
+                                     n, FloorDivide(-line.first - 1, line.slope) + 1));
+    }
+    if (line.slope < 0) {
+        // L(t) >= M.
+        return line.first < line.m ? 0
+                                   : static_cast<std::int64_t>(std::min<Wide>(
+                                         n, FloorDivide(line.first - line.m, -line.slope) + 1));
+    }
+    return 0;
+}
+
+// The largest of an addend's magnitudes on its line over t from 0 to frames.
+inline double MostOf(const AddendLine& addend, const FloatLattice& lattice, std::int64_t frames) {
+    if (!lattice.valid) {
+        return 0;
+    }
+    const std::int64_t most = std::max(addend.start, addend.start + frames * addend.step);
+    return static_cast<double>(most) * SpacingOf(lattice);
+}
+
+// The longest run from s of at most `most` frames along the lines of f and
+// v, found by halving.
+template <FlightRule R>
+LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath& fall,
+                    std::int64_t most) {
+    const LineRun none{0, s, 0};
+    FallRangeLines lines;
+    const FloatLattice yl = LatticeOf(s.y);
+    const FallLine fallLine = LineAhead(fall);
+    if (!yl.valid || yl.lowest <= 1 || fallLine.frames <= 0 || !SpeedLineFrom(loop, s.v, lines)) {
+        return none;
+    }
+    constexpr std::int64_t kLongestLine = std::int64_t{1} << 31;
+    std::int64_t n = std::min({most, fallLine.frames, SpeedReach(lines), kLongestLine});
+    if (n < kShortestFallRangeRun) {
+        return none;
+    }
+    // The addends: the speed (the one a frame starts with in the rising
+    // loops) and the fall speed after the frame.
+    const int deltaExponent = yl.exponent - 29;
+    const int halfGrid = deltaExponent - 1;
+    const FloatLattice speedLattice = lines.speedFixed ? LatticeOf(s.v) : lines.speedLattice;
+    const std::int64_t speedStart = lines.speedFixed
+                                        ? (speedLattice.valid ? CoordinateOf(s.v, speedLattice) : 0)
+                                        : lines.speed - kSpeedLag<R> * lines.speedStep;
+    const AddendLine speed = AddendOnLine(speedLattice, speedStart, lines.speedStep, n, halfGrid);
+    AddendLine fallAddend =
+        AddendOnLine(fallLine.lattice, fallLine.start, fallLine.step, n, halfGrid);
+    fallAddend.negative = fallAddend.negative != kSubtractsFallSpeed<R>;
+    // The middle of y's binade: every sum two spacings clear of its ends.
+    const double u = SpacingOf(yl);
+    const double spread = MostOf(speed, speedLattice, n) + MostOf(fallAddend, fallLine.lattice, n);
+    constexpr double kWidestSpread = 0x1p21;
+    if (!(spread / u < kWidestSpread)) {
+        return none;
+    }
+    const std::int64_t margin = static_cast<std::int64_t>(std::ceil(spread / u)) + 2;
+    const std::int64_t lowest = (std::int64_t{1} << 23) + margin;
+    const std::int64_t highest = (std::int64_t{1} << 24) - margin;
+    // The units: half of the finest spacing among d and the addends'. An
+    // addend in the binade has a spacing of at most a quarter of y's.
+    int unitExponent = deltaExponent;
+    if (!speed.left) {
+        unitExponent = std::min(unitExponent, speed.exponent);
+    }
+    if (!fallAddend.left) {
+        unitExponent = std::min(unitExponent, fallAddend.exponent);
+    }
+    --unitExponent;
+    const int qBits = deltaExponent - unitExponent;
+    constexpr int kFinestUnits = 30;
+    if (qBits > kFinestUnits) {
+        return none;
+    }
+    StepLine line{};
+    line.q = Wide{1} << qBits;
+    line.m = line.q << 29;
+    const Wide fixed = (line.q >> 1) + (line.q << 28);
+    line.first = UnitsAt(speed, 1, unitExponent) + UnitsAt(fallAddend, 1, unitExponent) + fixed;
+    line.slope =
+        UnitsAt(speed, 2, unitExponent) + UnitsAt(fallAddend, 2, unitExponent) + fixed - line.first;
+    const std::int64_t start = CoordinateOf(s.y, yl);
+    const std::int64_t sign = yl.negative ? -1 : 1; // a negative lattice counts magnitudes
+    constexpr int kShortenings = 8;
+    for (int attempt = 0; attempt < kShortenings && n >= kShortestFallRangeRun; ++attempt, n /= 2) {
+        const auto total = static_cast<std::int64_t>(StepsOver(line, n)) * sign;
+        const std::int64_t turn = FramesBeforeSignChange(line, n);
+        const auto atTurn = static_cast<std::int64_t>(StepsOver(line, turn)) * sign;
+        const std::int64_t least = start + std::min<std::int64_t>({0, total, atTurn});
+        const std::int64_t greatest = start + std::max<std::int64_t>({0, total, atTurn});
+        if (least < lowest || greatest > highest || TiesOver(line, n) != 0) {
+            continue;
+        }
+        // Frame 1 starts with s, frame n with the speed after n - 1 frames.
+        const std::int32_t mostBits =
+            BarIsFallSpeed<R>(0) ? std::max(SignedBits(s.f), SpanOf(fall, 1, n - 1).mostBits) : 0;
+        if (!RunsOn<R>(s.v, loop, mostBits) ||
+            !RunsOn<R>(SpeedAfter(lines, n - 1), loop, mostBits)) {
+            continue;
+        }
+        const Wide changes = FloorDivide(line.first + (n - 1) * line.slope, line.m) -
+                             FloorDivide(line.first, line.m);
+        return {n,
+                {FallAfter(fall, n), SpeedAfter(lines, n), FloatAt(start + total, yl)},
+                changes < 0 ? -changes : changes};
+    }
+    return none;
+}
+
+#endif
