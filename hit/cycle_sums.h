@@ -196,7 +196,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     CyclePhases c{};
     FallRangeLines& lines = c.lines;
     if (period > kLongestCycleToSum || most < 2 * period ||
-        !FallRangeLinesFrom<R>(loop, s, lines) || lines.distanceAtEdge) {
+        !FallRangeLinesFrom<R>(loop, s, lines) || lines.distanceAtEdge || lines.distanceStuck) {
         return none;
     }
     const FloatLattice& yl = lines.distanceLattice;

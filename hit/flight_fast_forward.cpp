@@ -184,7 +184,7 @@ std::int64_t Reach(const Track& track) {
 struct Distance {
     bool constant;  // the same bits on every frame
     bool onLattice; // every y in one lattice's interior
-    bool infinite;  // the same infinity on every frame
+    bool stuck;     // the same infinity or NaN on every frame
     FloatLattice lattice;
     std::int64_t start;
     std::int64_t last;
@@ -200,7 +200,7 @@ template <FlightRule R>
 Distance StartDistance(float y) {
     Distance d{};
     d.constant = true;
-    d.infinite = std::isinf(y);
+    d.stuck = !std::isfinite(y);
     d.lattice = LatticeOf(y);
     if (d.lattice.valid) {
         d.start = CoordinateOf(y, d.lattice);
@@ -255,9 +255,9 @@ bool SmallAddends(const FloatLattice& lattice, Addends add) {
 template <FlightRule R>
 void FollowDistance(Distance& d, float before, float after, Addends add, double delta) {
     d.constant = d.constant && SameBits(after, before);
-    // An infinite y that a block left alone stays: every operand of a later
-    // frame is finite or the block's own.
-    d.infinite = d.infinite && d.constant;
+    // An infinite or NaN y that a block left alone stays: every operand of a
+    // later frame is finite or the block's own.
+    d.stuck = d.stuck && d.constant;
     if (!d.onLattice) {
         return;
     }
@@ -371,7 +371,8 @@ bool CannotRepeat(const Block& block, double delta) {
     const bool tooShort =
         y.windowsHold && y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block));
     const bool windowsFail = tooShort || (!y.windowsHold && (delta != 0 || !y.parityHolds));
-    const bool yFails = !y.infinite && (!y.onLattice || (windowsFail && !y.steadyRounding));
+    const bool yFails =
+        !y.stuck && !y.constant && (!y.onLattice || (windowsFail && !y.steadyRounding));
     return !Usable(block.v) || (!block.cyclic && !Usable(block.f)) || yFails;
 }
 
@@ -461,7 +462,7 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
     FlightState s;
     s.f = block.cyclic ? at.f : ValueAt(block.f, frames);
     s.v = ValueAt(block.v, frames);
-    if (block.y.infinite) {
+    if (block.y.stuck || block.y.constant) {
         s.y = at.y;
     } else {
         const std::int64_t net = block.y.last - block.y.start;
@@ -482,7 +483,16 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
 // increment of the double sum is a monotone function of the moving addend
 // alone, so when the first block and the last both put it strictly inside the
 // window of the same step, every block between does, and no frame meets a tie.
-enum class YCheck { None, Windows, Steady };
+//
+// Held: y kept its bits on every frame of the block, and in every block
+// after it each addend of a frame moves one way from block to block, v and f
+// moving the frame's result the same way (or one of them not at all): the
+// rounded sums are monotone in each addend, so when the first block and the
+// last leave y as it is, every block between does. From a zero y the first
+// sum is exact, and the second rounds the addends' exact sum: where that
+// sum moves by nothing from block to block, every block's result is the
+// first block's.
+enum class YCheck { None, Windows, Steady, Held };
 
 // Steps block `j` in thought and checks what the shift depends on there.
 template <FlightRule R>
@@ -505,6 +515,10 @@ bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, YCheck 
                                    : CoordinateOf(s.y, lattice) - CoordinateOf(before.y, lattice);
         const Addends shifted = AddendsOf<R>(shiftedBefore, shiftedAfter);
         if (check == YCheck::Windows && !(WindowRoom<R>(lattice, k, shifted) > 0)) {
+            return false;
+        }
+        if (check == YCheck::Held &&
+            !SameBits(Accumulate<R>(shiftedBefore.y, shifted), shiftedBefore.y)) {
             return false;
         }
         if (check == YCheck::Steady) {
@@ -536,22 +550,30 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
         return 0;
     }
     const bool addendsFixed = !Moves(v) && (block.cyclic || !Moves(f));
-    const std::int64_t net = y.last - y.start;
+    const std::int64_t net = y.stuck || y.constant ? 0 : y.last - y.start;
     bool windows = false;
     YCheck check = YCheck::None;
-    if (!y.infinite) {
-        if (!y.onLattice) {
-            return 0;
-        }
+    // The result of a frame moves with v by the speed's weight, with f by the
+    // fall speed's.
+    const double speedWay = kSpeedWeight<R> * ValueStep(v);
+    const double fallWay = block.cyclic ? 0.0 : kFallWeight<R> * ValueStep(f);
+    const bool oneWay = !(speedWay * fallWay < 0);
+    const bool heldAtZero = block.start.y == 0 && speedWay + fallWay == 0;
+    if (!y.stuck) {
         const bool oneMoves = !block.cyclic && Moves(v) != Moves(f);
         const bool wideWindows =
             y.windowsHold &&
             !(y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block)));
-        const bool steady = oneMoves && y.steadyRounding && !wideWindows;
-        windows = y.windowsHold && !steady;
-        check = steady ? YCheck::Steady : windows ? YCheck::Windows : YCheck::None;
-        if (!windows && !steady && !(addendsFixed && y.parityHolds && net % 2 == 0)) {
-            block.oddParity = addendsFixed && y.parityHolds;
+        const bool steady = y.onLattice && oneMoves && y.steadyRounding && !wideWindows;
+        windows = y.onLattice && y.windowsHold && !steady;
+        const bool parity = y.onLattice && addendsFixed && y.parityHolds && net % 2 == 0;
+        const bool held = y.constant && (oneWay || heldAtZero);
+        check = steady    ? YCheck::Steady
+                : windows ? YCheck::Windows
+                : parity  ? YCheck::None
+                          : YCheck::Held;
+        if (!windows && !steady && !parity && !held) {
+            block.oddParity = y.onLattice && addendsFixed && y.parityHolds;
             return 0;
         }
     }
@@ -569,7 +591,7 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             j = std::min(j, below / BitsStep(f) / p - 1);
         }
     }
-    if (!y.infinite && net != 0) {
+    if (net != 0) {
         j = std::min(j, net > 0 ? (y.lattice.highest - y.start - y.highest) / net
                                 : (y.start + y.lowest - y.lattice.lowest) / -net);
     }
@@ -603,7 +625,7 @@ void SkipBlocks(Flight& flight, const Block& block, std::int64_t j) {
     if (!block.cyclic) {
         s.f = ValueAt(block.f, frames);
     }
-    if (!block.y.infinite) {
+    if (!block.y.stuck && !block.y.constant) {
         // The last block skipped passes its distances shifted, the farthest.
         const Distance& y = block.y;
         const std::int64_t shift = j * (y.last - y.start);
