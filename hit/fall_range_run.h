@@ -57,6 +57,7 @@ inline constexpr std::int64_t kShortestFallRangeRun = 16;
 struct FallRangeRun {
     std::int64_t frames; // 0 when no run starts here
     FlightState end;
+    float turn; // the distance farthest back from the end's, where y turns
 };
 
 // From cycle to cycle, runs start at the same phases and last about as long:
@@ -389,7 +390,7 @@ FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s, cons
     if (fall.kind == FallPathKind::None || most < kShortestFallRangeRun ||
         !FallRangeLinesFrom<R>(loop, s, lines) || !SettleDistance<R>(loop, fall, lines) ||
         (still && (lines.speedStep != 0 || lines.distanceStep != 0))) {
-        return {0, s};
+        return {0, s, s.y};
     }
     // Doubling finds a run that fails; halving the gap then comes within a
     // sixteenth of the longest that holds, which is near enough: any run
@@ -439,7 +440,9 @@ FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s, cons
         hints.phase[slot] = fall.phase;
         hints.frames[slot] = holds;
     }
-    return {holds, {FallAfter(fall, holds), SpeedAfter(lines, holds), DistanceAfter(lines, holds)}};
+    return {holds,
+            {FallAfter(fall, holds), SpeedAfter(lines, holds), DistanceAfter(lines, holds)},
+            s.y};
 }
 
 #endif

@@ -724,12 +724,12 @@ FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
     const bool observed = flight.reports.observer != nullptr;
     const FallPath fall = FallPathFrom(flight.s.f, loop.g, loop.m, cycle);
     if (fall.kind == FallPathKind::None) {
-        return {0, flight.s};
+        return {0, flight.s, flight.s.y};
     }
     if (!observed && flight.alongLines) {
         const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
         if (line.frames > 0 && line.changes > 1) {
-            return {line.frames, line.end};
+            return {line.frames, line.end, line.turn};
         }
         flight.alongLines = false;
     }
@@ -743,7 +743,7 @@ FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
     const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
     if (line.frames > run.frames) {
         flight.alongLines = line.changes > 1;
-        return {line.frames, line.end};
+        return {line.frames, line.end, line.turn};
     }
     return run;
 }
@@ -762,6 +762,7 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries)
     if (flight.reports.observer != nullptr) {
         Report(flight.reports, first, flight.done, flight.s);
     }
+    Passes(flight.watch, run.turn);
     Watch(flight.watch, flight.s);
     tries.misses = 0;
     tries.next = flight.done;

@@ -35,6 +35,7 @@ struct LineRun {
     std::int64_t frames; // 0 when no run starts here
     FlightState end;
     Wide changes; // how many times y's step changes on it
+    float turn;   // y where the steps change sign, the farthest from its ends
 };
 
 // One addend along its line, in units mu: sign * (start + t step) * 2^shift
@@ -123,7 +124,7 @@ inline double MostOf(const AddendLine& addend, const FloatLattice& lattice, std:
 template <FlightRule R>
 LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath& fall,
                     std::int64_t most) {
-    const LineRun none{0, s, 0};
+    const LineRun none{0, s, 0, s.y};
     FallRangeLines lines;
     const FloatLattice yl = LatticeOf(s.y);
     const FallLine fallLine = LineAhead(fall);
@@ -202,7 +203,8 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
                              FloorDivide(line.first, line.m);
         return {n,
                 {FallAfter(fall, n), SpeedAfter(lines, n), FloatAt(start + total, yl)},
-                changes < 0 ? -changes : changes};
+                changes < 0 ? -changes : changes,
+                FloatAt(start + atTurn, yl)};
     }
     return none;
 }
