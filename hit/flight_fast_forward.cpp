@@ -12,7 +12,7 @@
 #include <cmath>
 #include <limits>
 
-// Why a skip is exact.
+// Why repeated blocks are exact (skip 6 of flight_fast_forward.h).
 //
 // A float x of a lattice's interior (float_lattice.h) is X u, u the lattice's
 // spacing. For a fixed c, fl(x + c) = x + r u where r depends only on c / u
@@ -896,13 +896,9 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
         const bool summable = cycle.mapped && observer == nullptr &&
                               cycle.period <= kLongestCycleToSum &&
                               sums.misses < kSumsMissesBeforeBlocks;
-        // A mapped cycle is stepped as a block only while v moves, and only
-        // when it is short enough to sum: a longer one is crossed run by run
-        // for less, and once v keeps its bits the cycles repeat shifted.
-        const bool crossedOtherwise =
-            cycle.mapped && (cycle.period > kLongestCycleToSum || SameBits(s.v - loop.c, s.v));
-        const bool cyclicBlock =
-            cycleStart && period >= 2 && linearVisits == 0 && !summable && !crossedOtherwise;
+        // Only short cycles are stepped as blocks (period is 0 for longer
+        // ones): a longer one is crossed run by run for less.
+        const bool cyclicBlock = cycleStart && period >= 2 && linearVisits == 0 && !summable;
         if (cycleStart && !cyclicBlock && linearVisits > 0) {
             --linearVisits;
         }

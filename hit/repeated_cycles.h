@@ -89,7 +89,7 @@ StretchRepeats RepeatsOf(const FlightLoop& loop, const CycleStretch& stretch,
     const double speedMost = speed.speedFixed ? std::fabs(static_cast<double>(a.v)) : halfGrid;
     const double fallMost = std::fmax(std::fabs(cycle.least), std::fabs(cycle.greatest));
     const double spread = (speedMost + fallMost) / SpacingOf(yl);
-    constexpr double kWidestSpread = 0x1p21;
+    constexpr double kWidestSpread = 0x1p23; // in spacings: more leaves no middle
     if (!(spread < kWidestSpread)) {
         return repeats;
     }
