@@ -182,21 +182,31 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
         UnitsAt(speed, 2, unitExponent) + UnitsAt(fallAddend, 2, unitExponent) + fixed - line.first;
     const std::int64_t start = CoordinateOf(s.y, yl);
     const std::int64_t sign = yl.negative ? -1 : 1; // a negative lattice counts magnitudes
+    // Where both addends are multiples of d, their sum is exact; where it
+    // never moves and lies half way between two steps, every frame meets the
+    // same tie: from an even coordinate y takes the even one of the two
+    // steps, and stays even.
+    const bool onGrid = (speed.left || speed.exponent >= deltaExponent) &&
+                        (fallAddend.left || fallAddend.exponent >= deltaExponent);
+    const bool evenTie = onGrid && line.slope == 0 && start % 2 == 0 &&
+                         FloorModulo(line.first, line.m) == line.q / 2;
+    const Wide upper = FloorDivide(line.first, line.m); // the upper of a tie's steps
+    const Wide tieStep = FloorModulo(upper, 2) == 0 ? upper : upper - 1;
     constexpr int kShortenings = 8;
     for (int attempt = 0; attempt < kShortenings && n >= kShortestFallRangeRun; ++attempt, n /= 2) {
-        const auto total = static_cast<std::int64_t>(StepsOver(line, n)) * sign;
-        const std::int64_t turn = FramesBeforeSignChange(line, n);
+        const Wide steps = evenTie ? n * tieStep : StepsOver(line, n);
+        const auto total = static_cast<std::int64_t>(steps) * sign;
+        const std::int64_t turn = evenTie ? 0 : FramesBeforeSignChange(line, n);
         const auto atTurn = static_cast<std::int64_t>(StepsOver(line, turn)) * sign;
         const std::int64_t least = start + std::min<std::int64_t>({0, total, atTurn});
         const std::int64_t greatest = start + std::max<std::int64_t>({0, total, atTurn});
-        if (least < lowest || greatest > highest || TiesOver(line, n) != 0) {
+        if (least < lowest || greatest > highest || (!evenTie && TiesOver(line, n) != 0)) {
             continue;
         }
-        // Frame 1 starts with s, frame n with the speed after n - 1 frames.
-        const std::int32_t mostBits =
-            BarIsFallSpeed<R>(0) ? std::max(SignedBits(s.f), SpanOf(fall, 1, n - 1).mostBits) : 0;
-        if (!RunsOn<R>(s.v, loop, mostBits) ||
-            !RunsOn<R>(SpeedAfter(lines, n - 1), loop, mostBits)) {
+        // Frame n starts with v and f after n - 1 frames; along their lines
+        // the bit patterns the bars compare move linearly.
+        const FlightState last{FallAfter(fall, n - 1), SpeedAfter(lines, n - 1), 0};
+        if (!Continues<R>(s, loop) || !Continues<R>(last, loop)) {
             continue;
         }
         const Wide changes = FloorDivide(line.first + (n - 1) * line.slope, line.m) -

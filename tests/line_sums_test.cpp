@@ -92,11 +92,51 @@ void ExpectRunsMatchStepping(std::mt19937_64& random, int cases) {
     EXPECT_GT(runs, cases / 20);
 }
 
+// A speed and a fall speed that move by the same whole amount, so that their
+// exact sum (or difference, rising) never moves, and a distance for which it
+// lies half way between two steps on every frame.
+template <FlightRule R>
+void ExpectTiedRunsMatchStepping(std::mt19937_64& random, int cases) {
+    static FallSpeedCycle cycle;
+    cycle.mapped = false;
+    int runs = 0;
+    for (int i = 0; i < cases; ++i) {
+        const int e = 10 + static_cast<int>(random() % 10);
+        const float g = static_cast<float>(1 + random() % 3);
+        const float c = kSubtractsFallSpeed<R> ? -g : g;
+        const float f = std::ldexp(1.0f, e) + g * static_cast<float>(random() % 64);
+        const float u = std::ldexp(1.0f, e + 6 - 23); // y's spacing, y near 2^(e + 6)
+        const float v = kSubtractsFallSpeed<R> ? f + u * (2.5f + static_cast<float>(random() % 4))
+                                               : -f + u * (0.5f + static_cast<float>(random() % 4));
+        const float y = std::ldexp(1.5f, e + 6) + u * 2 * static_cast<float>(random() % 1000);
+        const FlightLoop loop{R, c, g, 1e30f, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        const FlightState s{f, v, y};
+        const FallPath fall = FallPathFrom(s.f, g, loop.m, cycle);
+        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
+            continue;
+        }
+        const LineRun run = LineRunFrom<R>(loop, s, fall, 1 << 14);
+        if (run.frames == 0) {
+            continue;
+        }
+        ++runs;
+        FlightState stepped = s;
+        for (std::int64_t t = 0; t < run.frames; ++t) {
+            StepFrame<R>(stepped, loop);
+        }
+        ASSERT_TRUE(SameState(stepped, run.end))
+            << "case " << i << " y " << stepped.y << " against " << run.end.y;
+    }
+    EXPECT_GT(runs, cases / 4);
+}
+
 TEST(LineSums, RunsMatchSteppingTheirFrames) {
     std::mt19937_64 random(12);
     ExpectRunsMatchStepping<FlightRule::AirForFrames>(random, 3000);
     ExpectRunsMatchStepping<FlightRule::AirUntilSlow>(random, 3000);
     ExpectRunsMatchStepping<FlightRule::Rising>(random, 3000);
+    ExpectTiedRunsMatchStepping<FlightRule::AirForFrames>(random, 500);
+    ExpectTiedRunsMatchStepping<FlightRule::Rising>(random, 500);
 }
 
 } // namespace
