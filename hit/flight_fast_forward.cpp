@@ -488,10 +488,10 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
 // after it each addend of a frame moves one way from block to block, v and f
 // moving the frame's result the same way (or one of them not at all): the
 // rounded sums are monotone in each addend, so when the first block and the
-// last leave y as it is, every block between does. From a zero y the first
-// sum is exact, and the second rounds the addends' exact sum: where that
-// sum moves by nothing from block to block, every block's result is the
-// first block's.
+// last leave y as it is, every block between does. Where y plus the first
+// addend is exact in double on the addend's whole lattice, the second sum
+// rounds y plus the addends' exact sum: where that sum moves by nothing from
+// block to block, every block's result is the first block's.
 enum class YCheck { None, Windows, Steady, Held };
 
 // Steps block `j` in thought and checks what the shift depends on there.
@@ -534,6 +534,29 @@ bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, YCheck 
     return true;
 }
 
+// Whether y plus the frame's first addend is exact in double for every value
+// of the addend's lattice, y having kept its bits.
+template <FlightRule R>
+bool FirstSumExact(const Block& block) {
+    const float y = block.start.y;
+    const bool fallFirst = R == FlightRule::AirForFrames;
+    const Track& first = fallFirst ? block.f : block.v;
+    if (fallFirst && block.cyclic) {
+        return false; // f is a different value at each phase
+    }
+    const float value = first.first;
+    const FloatLattice lattice = Moves(first) ? first.lattice : LatticeOf(value);
+    if (!lattice.valid || !std::isfinite(y)) {
+        return value == 0 && std::isfinite(y);
+    }
+    if (y == 0) {
+        return true;
+    }
+    constexpr double kDoubleDigits = 0x1p53;
+    const double unit = std::min(SpacingOf(lattice), LowestBitOf(y));
+    return std::fabs(static_cast<double>(y)) + TopOf(lattice) < kDoubleDigits * unit;
+}
+
 std::int64_t FramesLimit(std::int64_t reach, std::int64_t frames) {
     return reach == kUnbounded ? kUnbounded : reach / frames - 1;
 }
@@ -558,7 +581,7 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
     const double speedWay = kSpeedWeight<R> * ValueStep(v);
     const double fallWay = block.cyclic ? 0.0 : kFallWeight<R> * ValueStep(f);
     const bool oneWay = !(speedWay * fallWay < 0);
-    const bool heldAtZero = block.start.y == 0 && speedWay + fallWay == 0;
+    const bool sumFixed = speedWay + fallWay == 0 && FirstSumExact<R>(block);
     if (!y.stuck) {
         const bool oneMoves = !block.cyclic && Moves(v) != Moves(f);
         const bool wideWindows =
@@ -567,7 +590,7 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
         const bool steady = y.onLattice && oneMoves && y.steadyRounding && !wideWindows;
         windows = y.onLattice && y.windowsHold && !steady;
         const bool parity = y.onLattice && addendsFixed && y.parityHolds && net % 2 == 0;
-        const bool held = y.constant && (oneWay || heldAtZero);
+        const bool held = y.constant && (oneWay || sumFixed);
         check = steady    ? YCheck::Steady
                 : windows ? YCheck::Windows
                 : parity  ? YCheck::None
