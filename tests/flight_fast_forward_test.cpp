@@ -406,9 +406,10 @@ TEST(FlightFastForward, MatchesSteppingOnCyclesOf2To14Through2To17Frames) {
 }
 
 // A distance that keeps its bits while the speed still moves: held at a
-// power of two, where half a spacing outwards is a tie; held at 0 by a
-// speed and a fall speed that move by opposite amounts; infinite or NaN;
-// held at a power of two while the speed grows below the distance's doubles.
+// power of two, where half a spacing outwards is a tie; held at 0, or near
+// it, by a speed and a fall speed that move by opposite amounts; infinite or
+// NaN; held at a power of two while the speed grows below the distance's
+// doubles.
 TEST(FlightFastForward, MatchesSteppingWhereTheDistanceIsHeld) {
     const std::int64_t n = LongFlights() ? 400000001 : 30000001;
     const float inf = std::numeric_limits<float>::infinity();
@@ -421,6 +422,8 @@ TEST(FlightFastForward, MatchesSteppingWhereTheDistanceIsHeld) {
          FromBits(0xC2831CA5u), kNoLimit},
         {Loop::AirForFrames, 0.0f, -1.0f, -1.0f, 2.0f, Limit(n)},
         {Loop::AirForFrames, -0.0f, 1e-45f, 1e-45f, 120.326f, Limit(n)},
+        {Loop::AirForFrames, FromBits(0xB522C9B4u), 1.0f, 1.0f, 5.81444e11f, Limit(n)},
+        {Loop::AirForFrames, FromBits(0x34941459u), -1.0f, -1.0f, 3.35521e-09f, Limit(n)},
         {Loop::Rising, 0.0f, -1.0f, 1.0f, 8.87709e15f, Limit(n)},
         {Loop::AirForFrames, FromBits(0x926A30A3u), FromBits(0x6BA07276u), 1.0f, -1083.53f,
          Limit(n)},
