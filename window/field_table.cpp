@@ -36,7 +36,10 @@ std::uint32_t TableReadUnsigned(void* window, int control) {
 
 FieldText TableReadText(void* window, int control) {
     FieldText text = {};
-    std::strncpy(text.chars, FieldTextOf(TableOf(window), control), sizeof text.chars - 1);
+    const char* stored = FieldTextOf(TableOf(window), control);
+    for (std::size_t i = 0; i + 1 < sizeof text.chars && stored[i] != '\0'; ++i) {
+        text.chars[i] = stored[i];
+    }
     return text;
 }
 
