@@ -133,15 +133,15 @@ void SlowAirTinyAngle(benchmark::State& state) {
 }
 BENCHMARK(SlowAirTinyAngle)->Unit(benchmark::kMillisecond);
 
-// The slowest found: a tiny or small angle with a fall speed that cycles,
-// its range wide against y's spacing. v drifts by a few hundred-millionths a
-// frame or less for some 2^25 frames while f sweeps its range every cycle:
-// each phase of the cycle steps y differently, and the steps shift as v
-// drifts. Cycles of up to 16384 frames are summed phase by phase, as many at
-// a time as v's drift and y's binade allow: a few dozen while v moves a
-// spacing of y every few cycles. Longer cycles, and short ones that cannot
-// be summed for long, are crossed a run at a time, each run first tried at
-// the length it had from the same phase a cycle before.
+// Among the slowest found: a tiny or small angle with a fall speed that
+// cycles, its range wide against y's spacing. v drifts by a few
+// hundred-millionths a frame or less for some 2^25 frames while f sweeps its
+// range every cycle: each phase of the cycle steps y differently, and the
+// steps shift as v drifts. While y is small its step changes every few dozen
+// frames, and runs along the lines of f and v sum them; later, cycles of up
+// to 16384 frames are summed phase by phase where that pays, and runs
+// through the fall speed's range cross the rest; once v stalls, the cycles
+// repeat with y shifted.
 void SlowAirTinyAngleCycling(benchmark::State& state, const char* damage, const char* angle,
                              const char* g, const char* m) {
     Pass(state,
@@ -169,6 +169,23 @@ BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_4401, "12", "-0.01", "0.01", "
 BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_14999_knockback_2500, "30000", "-0.00001",
                   "0.0002", "-3")
     ->Unit(benchmark::kMillisecond);
+
+// The slowest pass the search of window inputs found: an angle of 1e-8
+// degrees, a fall speed cycling every 16736 frames, a little past the
+// longest summed.
+void SlowAirTinyAngleCyclingPast16384(benchmark::State& state) {
+    Pass(state,
+         {{IDC_DAMAGE, "357"},
+          {IDC_HEALTH, "512"},
+          {IDC_BASE_KB, "110"},
+          {IDC_KB_SCALE, "148"},
+          {IDC_ANGLE, "-0.00000001"},
+          {IDC_FALL_ACCELERATION, "0.000046"},
+          {IDC_MAX_FALL_SPEED, "-.77"},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {IDC_SPIKE_AIR, IDC_EFFECT_ELECTRIC});
+}
+BENCHMARK(SlowAirTinyAngleCyclingPast16384)->Unit(benchmark::kMillisecond);
 
 // The families the last search found, as the batch gives them: angle 180
 // with a Fall Acceleration read through a wrapped divisor, the fall speed
