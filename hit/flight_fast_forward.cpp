@@ -690,6 +690,21 @@ void StepOne(Flight& flight) {
     ++flight.watch.work;
 }
 
+// Steps up to `count` frames one by one, and at least one; stops early where
+// the loop ends or f comes to m, which the fast loop looks at. Returns the
+// frames stepped.
+template <FlightRule R>
+std::int64_t StepFrames(Flight& flight, std::int64_t count) {
+    const FlightLoop& loop = flight.loop;
+    const std::int64_t last = std::min(flight.done + std::max<std::int64_t>(count, 1), loop.frames);
+    const std::int64_t first = flight.done;
+    do {
+        StepOne<R>(flight);
+    } while (flight.done < last && Continues<R>(flight.s, loop) &&
+             !(kFalls<R> && SameBits(flight.s.f, loop.m)));
+    return flight.done - first;
+}
+
 // When to look for a run through the fall speed's range, or for whole
 // cycles to sum: after a find, at once; after looks that find nothing, less
 // and less often. Between looks for runs the frames are stepped plainly at
@@ -931,13 +946,12 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 continue;
             }
             if (tries.misses <= kPlainRangeRunMisses) {
-                StepOne<R>(flight);
+                StepFrames<R>(flight, tries.next - flight.done);
                 continue;
             }
         }
         if (plain > 0 && !cycleStart) {
-            StepOne<R>(flight);
-            --plain;
+            plain -= StepFrames<R>(flight, plain);
             continue;
         }
         plain = 0;
