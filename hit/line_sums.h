@@ -31,6 +31,10 @@
 #include <cmath>
 #include <cstdint>
 
+// Runs along lines shorter than this cost more in floor sums than stepping
+// their frames.
+inline constexpr std::int64_t kShortestLineRun = 128;
+
 struct LineRun {
     std::int64_t frames; // 0 when no run starts here
     FlightState end;
@@ -110,6 +114,87 @@ inline std::int64_t FramesBeforeSignChange(const StepLine& line, std::int64_t n)
     return 0;
 }
 
+// Where both addends are multiples of d, their sum is exact, and a frame
+// meets a tie only where that sum lies half way between two steps: L = Q / 2
+// mod M. There y takes the lower step (floor(L / M) - 1) or the upper one,
+// whichever leaves its coordinate even. As L moves by a fixed slope, such
+// frames come every `period` frames from `first` on, the period the least
+// in which L moves by a multiple of M.
+struct Ties {
+    std::int64_t first; // 0 when no frame meets a tie
+    Wide period;
+    Wide before; // the upper steps up to the first tie, and between it and
+    Wide gap;    // the next
+};
+
+// The inverse of an odd x modulo 2^64: Newton's iteration doubles the bits
+// that are right, three to begin with.
+inline std::uint64_t OddInverse(std::uint64_t x) {
+    std::uint64_t inverse = x;
+    for (int i = 0; i < 5; ++i) {
+        inverse *= 2 - x * inverse;
+    }
+    return inverse;
+}
+
+// The ties among frames 1 to n.
+inline Ties ExactTies(const StepLine& line, std::int64_t n) {
+    const Wide a = FloorModulo(line.slope, line.m);
+    const Wide target = FloorModulo(line.q / 2 - line.first, line.m);
+    Ties ties{0, 1, 0, 0};
+    if (a == 0) {
+        ties.first = target == 0 ? 1 : 0;
+    } else {
+        // Frame t meets a tie where a (t - 1) = target mod M, M a power of two.
+        const Wide low = a & -a;
+        if (target % low != 0) {
+            return ties;
+        }
+        ties.period = line.m / low;
+        const auto mask = static_cast<std::uint64_t>(ties.period) - 1;
+        const std::uint64_t t = static_cast<std::uint64_t>(target / low) *
+                                OddInverse(static_cast<std::uint64_t>(a / low));
+        ties.first = static_cast<std::int64_t>(t & mask) + 1;
+    }
+    if (ties.first == 0 || ties.first > n) {
+        return {0, 1, 0, 0};
+    }
+    ties.before = StepsOver(line, ties.first);
+    if (ties.first + ties.period <= n) {
+        ties.gap =
+            StepsOver(line, ties.first + static_cast<std::int64_t>(ties.period)) - ties.before;
+    }
+    return ties;
+}
+
+// The steps over frames 1 to n, every tie taking the step that leaves y's
+// coordinate even, from a coordinate of parity `odd`; `count` is set to the
+// number of ties. After each tie the coordinate is even, so a tie takes the
+// lower step exactly where the upper steps since the one before (or since
+// the start, with its parity) add up to an odd number; those sums, over one
+// period each, move by period^2 slope / M from one tie to the next, so their
+// parities repeat every one or two ties.
+inline Wide TiedStepsOver(const StepLine& line, const Ties& ties, std::int64_t n, bool odd,
+                          Wide upper, Wide& count) {
+    count = 0;
+    if (ties.first == 0 || ties.first > n) {
+        return upper;
+    }
+    count = (n - ties.first) / ties.period + 1;
+    Wide lower = FloorModulo((odd ? 1 : 0) + ties.before, 2);
+    if (count > 1) {
+        const Wide drift = ties.period * (ties.period * line.slope / line.m);
+        const Wide rest = count - 1;
+        const bool gapOdd = FloorModulo(ties.gap, 2) == 1;
+        if (FloorModulo(drift, 2) == 0) {
+            lower += gapOdd ? rest : 0;
+        } else {
+            lower += gapOdd ? (rest + 1) / 2 : rest / 2;
+        }
+    }
+    return upper - lower;
+}
+
 // The largest of an addend's magnitudes on its line over t from 0 to frames.
 inline double MostOf(const AddendLine& addend, const FloatLattice& lattice, std::int64_t frames) {
     if (!lattice.valid) {
@@ -133,7 +218,7 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
     }
     constexpr std::int64_t kLongestLine = std::int64_t{1} << 31;
     std::int64_t n = std::min({most, fallLine.frames, SpeedReach(lines), kLongestLine});
-    if (n < kShortestFallRangeRun) {
+    if (n < kShortestLineRun) {
         return none;
     }
     // The addends: the speed (the one a frame starts with in the rising
@@ -182,25 +267,32 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
         UnitsAt(speed, 2, unitExponent) + UnitsAt(fallAddend, 2, unitExponent) + fixed - line.first;
     const std::int64_t start = CoordinateOf(s.y, yl);
     const std::int64_t sign = yl.negative ? -1 : 1; // a negative lattice counts magnitudes
-    // Where both addends are multiples of d, their sum is exact; where it
-    // never moves and lies half way between two steps, every frame meets the
-    // same tie: from an even coordinate y takes the even one of the two
-    // steps, and stays even.
     const bool onGrid = (speed.left || speed.exponent >= deltaExponent) &&
                         (fallAddend.left || fallAddend.exponent >= deltaExponent);
-    const bool evenTie = onGrid && line.slope == 0 && start % 2 == 0 &&
-                         FloorModulo(line.first, line.m) == line.q / 2;
-    const Wide upper = FloorDivide(line.first, line.m); // the upper of a tie's steps
-    const Wide tieStep = FloorModulo(upper, 2) == 0 ? upper : upper - 1;
+    const Ties ties = onGrid ? ExactTies(line, n) : Ties{0, 1, 0, 0};
     constexpr int kShortenings = 8;
-    for (int attempt = 0; attempt < kShortenings && n >= kShortestFallRangeRun; ++attempt, n /= 2) {
-        const Wide steps = evenTie ? n * tieStep : StepsOver(line, n);
+    for (int attempt = 0; attempt < kShortenings && n >= kShortestLineRun; ++attempt, n /= 2) {
+        if (!onGrid && TiesOver(line, n) != 0) {
+            continue;
+        }
+        // The upper steps' sum is farthest from its ends where the steps
+        // change sign; ties taking the lower step lower the path by at most
+        // their number.
+        const Wide uppers = StepsOver(line, n);
+        Wide tieCount = 0;
+        const Wide steps =
+            onGrid ? TiedStepsOver(line, ties, n, start % 2 != 0, uppers, tieCount) : uppers;
+        const Wide atTurnUpper = StepsOver(line, FramesBeforeSignChange(line, n));
+        const Wide lowPath = std::min<Wide>({0, uppers, atTurnUpper}) - tieCount;
+        const Wide highPath = std::max<Wide>({0, uppers, atTurnUpper});
+        const Wide turnPath = line.slope > 0 ? atTurnUpper - tieCount : atTurnUpper;
         const auto total = static_cast<std::int64_t>(steps) * sign;
-        const std::int64_t turn = evenTie ? 0 : FramesBeforeSignChange(line, n);
-        const auto atTurn = static_cast<std::int64_t>(StepsOver(line, turn)) * sign;
-        const std::int64_t least = start + std::min<std::int64_t>({0, total, atTurn});
-        const std::int64_t greatest = start + std::max<std::int64_t>({0, total, atTurn});
-        if (least < lowest || greatest > highest || (!evenTie && TiesOver(line, n) != 0)) {
+        const auto atTurn = static_cast<std::int64_t>(turnPath) * sign;
+        const std::int64_t least =
+            start + static_cast<std::int64_t>(sign > 0 ? lowPath : -highPath);
+        const std::int64_t greatest =
+            start + static_cast<std::int64_t>(sign > 0 ? highPath : -lowPath);
+        if (least < lowest || greatest > highest) {
             continue;
         }
         // Frame n starts with v and f after n - 1 frames; along their lines

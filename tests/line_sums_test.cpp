@@ -130,6 +130,48 @@ void ExpectTiedRunsMatchStepping(std::mt19937_64& random, int cases) {
     EXPECT_GT(runs, cases / 4);
 }
 
+// A speed that keeps its bits and a fall speed that moves by a few quarters
+// of the distance's spacing a frame, every sum exact: ties come back every
+// few frames, each taking the step that leaves the distance even.
+template <FlightRule R>
+void ExpectPeriodicTiesMatchStepping(std::mt19937_64& random, int cases) {
+    static FallSpeedCycle cycle;
+    cycle.mapped = false;
+    int runs = 0;
+    for (int i = 0; i < cases; ++i) {
+        // f far from 0 against its step, so that its line is long, and v
+        // nearly cancelling it: y, near 2^(e + 12) with spacing u, moves by
+        // a few thousand spacings a frame at most.
+        const int e = 10 + static_cast<int>(random() % 10);
+        const float u = std::ldexp(1.0f, e + 12 - 23);
+        const float g = u * static_cast<float>(1 + random() % 15) / 4;
+        const float f = -std::ldexp(1.0f, e) + g * static_cast<float>(random() % 64);
+        const float near = u * static_cast<float>(random() % 64) / 2;
+        const float v = kSubtractsFallSpeed<R> ? f + u * 4096 + near : -f + near;
+        const float y = std::ldexp(1.5f, e + 12) + u * static_cast<float>(random() % 1000);
+        const FlightLoop loop{
+            R, 0.0f, g, 1e30f, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        const FlightState s{f, v, y};
+        const FallPath fall = FallPathFrom(s.f, g, loop.m, cycle);
+        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
+            continue;
+        }
+        const LineRun run = LineRunFrom<R>(loop, s, fall, 1 << 12);
+        if (run.frames == 0) {
+            continue;
+        }
+        ++runs;
+        FlightState stepped = s;
+        for (std::int64_t t = 0; t < run.frames; ++t) {
+            StepFrame<R>(stepped, loop);
+        }
+        ASSERT_TRUE(SameState(stepped, run.end))
+            << "case " << i << " after " << run.frames << " frames: y " << stepped.y << " against "
+            << run.end.y;
+    }
+    EXPECT_GT(runs, cases / 5) << "runs";
+}
+
 TEST(LineSums, RunsMatchSteppingTheirFrames) {
     std::mt19937_64 random(12);
     ExpectRunsMatchStepping<FlightRule::AirForFrames>(random, 3000);
@@ -137,6 +179,9 @@ TEST(LineSums, RunsMatchSteppingTheirFrames) {
     ExpectRunsMatchStepping<FlightRule::Rising>(random, 3000);
     ExpectTiedRunsMatchStepping<FlightRule::AirForFrames>(random, 500);
     ExpectTiedRunsMatchStepping<FlightRule::Rising>(random, 500);
+    ExpectPeriodicTiesMatchStepping<FlightRule::AirForFrames>(random, 500);
+    ExpectPeriodicTiesMatchStepping<FlightRule::AirUntilSlow>(random, 500);
+    ExpectPeriodicTiesMatchStepping<FlightRule::Rising>(random, 500);
 }
 
 } // namespace
