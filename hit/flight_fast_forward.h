@@ -3,9 +3,10 @@
 //
 // The plain loop. A flight's first 2048 frames are stepped one by one: every
 // flight the window starts without a Combo Delay, from a finite knockback,
-// ends within them, and no skip pays for itself on so few. A longer flight goes on in the fast
-// loop, which tries the skips below and steps frames plainly where none applies. A skip starts from
-// the state the frames before it reached and ends in the state stepping would reach; its checks
+// ends within them, and no skip pays for itself on so few. A longer flight
+// goes on in the fast loop, which tries the skips below and steps frames
+// plainly where none applies. A skip starts from the state the frames
+// before it reached and ends in the state stepping would reach; its checks
 // decide only whether it is taken.
 //
 // Why a skip can be exact. The floats of one binade and sign are the integer
@@ -37,19 +38,21 @@
 //    cost more to cross otherwise, as the last cycle did.
 // 4. Runs along lines (line_sums.h): while f and v each stay on one line,
 //    each frame's step is a floor of a linear function of the frame, and the
-//    run's sum is a floor sum however often the step changes. Tried first
-//    after such a run, and where runs through the range come out short.
+//    run's sum is a floor sum however often the step changes; where the sums
+//    are exact, the ties that come back every few frames are counted too.
+//    Tried first after such a run, and where runs through the range come
+//    out short.
 // 5. Runs through the fall speed's range (fall_range_run.h): where f matters
 //    only through its range (windows), through its first and last values
 //    (the monotone increment, or y held), or not at all (y infinite or NaN),
 //    across many frames and cycles. After looks that find none, the next
 //    comes later and later, with frames stepped plainly between.
 // 6. Repeated blocks (this file): two frames, or one whole cycle of up to
-//    1024 frames while v moves, stepped with every quantity tracked; where
-//    each moved by a fixed step, and y's steps are settled by windows, by a
-//    steady rounding, by the parity of exact sums, or y was held, the
-//    following blocks repeat the block shifted, as many as the lattices, the
-//    bars and the windows allow, worked out in integers.
+//    1024 frames, stepped with every quantity tracked; where each moved by
+//    a fixed step, and y's steps are settled by windows, by a steady
+//    rounding, by the parity of exact sums, or y was held, the following
+//    blocks repeat the block shifted, as many as the lattices, the bars and
+//    the windows allow, worked out in integers.
 //
 // With an observer the loops take only skips that report nothing new (v and
 // y keep their bits), up to the frames it wants one by one.
