@@ -1,9 +1,13 @@
 // Timings of one pass, through the field table as the window runs it: a
 // typical hit, the slowest inputs found, and the batch front end's
-// throughput in hits per second, with its own share apart from the pass's.
+// throughput in hits per second, with its own share apart from the pass's;
+// and of the flight functions on the slowest floats found that no field makes.
 #include "cli/batch.h"
 #include "cli/batch_line.h"
 #include "cli/hit_session.h"
+
+#include "hit/flight.h"
+#include "hit/float_bits.h"
 
 #include "resources/control_ids.h"
 #include "window/dialog_behaviour.h"
@@ -136,15 +140,15 @@ void SlowAirTinyAngle(benchmark::State& state) {
 }
 BENCHMARK(SlowAirTinyAngle)->Unit(benchmark::kMillisecond);
 
-// The slowest found: a tiny or small angle with a fall speed that cycles,
-// its range wide against y's spacing. v drifts by a few hundred-millionths a
-// frame or less for some 2^25 frames while f sweeps its range every cycle:
-// each phase of the cycle steps y differently, and the steps shift as v
-// drifts. Cycles of up to 16384 frames are summed phase by phase, as many at
-// a time as v's drift and y's binade allow: a few dozen while v moves a
-// spacing of y every few cycles. Longer cycles, and short ones that cannot
-// be summed for long, are crossed a run at a time, each run first tried at
-// the length it had from the same phase a cycle before.
+// Among the slowest found: a tiny or small angle with a fall speed that
+// cycles, its range wide against y's spacing. v drifts by a few
+// hundred-millionths a frame or less for some 2^25 frames while f sweeps its
+// range every cycle: each phase of the cycle steps y differently, and the
+// steps shift as v drifts. While y is small its step changes every few dozen
+// frames, and runs along the lines of f and v sum them; later, cycles of up
+// to 16384 frames are summed phase by phase where that pays, and runs
+// through the fall speed's range cross the rest; once v stalls, the cycles
+// repeat with y shifted.
 void SlowAirTinyAngleCycling(benchmark::State& state, const char* damage, const char* angle,
                              const char* g, const char* m) {
     Pass(state,
@@ -172,6 +176,85 @@ BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_4401, "12", "-0.01", "0.01", "
 BENCHMARK_CAPTURE(SlowAirTinyAngleCycling, period_14999_knockback_2500, "30000", "-0.00001",
                   "0.0002", "-3")
     ->Unit(benchmark::kMillisecond);
+
+// The slowest pass the search of window inputs found: an angle of 1e-8
+// degrees, a fall speed cycling every 16736 frames, a little past the
+// longest summed.
+void SlowAirTinyAngleCyclingPast16384(benchmark::State& state) {
+    Pass(state,
+         {{IDC_DAMAGE, "357"},
+          {IDC_HEALTH, "512"},
+          {IDC_BASE_KB, "110"},
+          {IDC_KB_SCALE, "148"},
+          {IDC_ANGLE, "-0.00000001"},
+          {IDC_FALL_ACCELERATION, "0.000046"},
+          {IDC_MAX_FALL_SPEED, "-.77"},
+          {IDC_COMBO_DELAY, "2147483647"}},
+         {IDC_SPIKE_AIR, IDC_EFFECT_ELECTRIC});
+}
+BENCHMARK(SlowAirTinyAngleCyclingPast16384)->Unit(benchmark::kMillisecond);
+
+// The families the last search found, as the batch gives them: angle 180
+// with a Fall Acceleration read through a wrapped divisor, the fall speed
+// cycling every 94,000 frames and the distance creeping past a tie near
+// -3.4e9; a steep angle near 270 cycling every 69,000 frames, the distance
+// ending near -2^50. Each took 56 to 70 ms before cycles were repeated with
+// the distance shifted.
+void SlowAirAngle180WrappedDivisor(benchmark::State& state) {
+    Pass(state,
+         {{IDC_ANGLE, "180"},
+          {IDC_BASE_KB, "0"},
+          {IDC_COMBO_DELAY, "2147483647"},
+          {IDC_DAMAGE, "48280517"},
+          {IDC_FALL_ACCELERATION, "0.00001612349"},
+          {IDC_FIXED_KB, "9"},
+          {IDC_HEALTH, "127551"},
+          {IDC_KB_SCALE, "4"},
+          {IDC_MAX_FALL_SPEED, "-124.37672"},
+          {IDC_WEIGHT, "0.000013"}},
+         {IDC_EFFECT_ELECTRIC, IDC_SPIKE_AIR});
+}
+BENCHMARK(SlowAirAngle180WrappedDivisor)->Unit(benchmark::kMillisecond);
+
+void SlowAirSteepAngle270(benchmark::State& state) {
+    Pass(state,
+         {{IDC_DAMAGE, "490"},
+          {IDC_HEALTH, "38405"},
+          {IDC_BASE_KB, "20"},
+          {IDC_KB_SCALE, "1"},
+          {IDC_WEIGHT, "-1.74484"},
+          {IDC_ANGLE, "269.68372"},
+          {IDC_FALL_ACCELERATION, "0.00000091"},
+          {IDC_MAX_FALL_SPEED, "-.06279"},
+          {IDC_COMBO_DELAY, "2147483647"},
+          {IDC_ATK_HANDICAP, "19"},
+          {IDC_FIXED_KB, "2"}},
+         {IDC_SPIKE_AIR, IDC_STALE_LV2, IDC_EFFECT_ELECTRIC, IDC_LAYING});
+}
+BENCHMARK(SlowAirSteepAngle270)->Unit(benchmark::kMillisecond);
+
+// The flight functions on floats no field makes, as the fuzz target found
+// them: a speed growing from a subnormal by less than half a spacing of the
+// distance's doubles while the fall speed cycles every six frames, with no
+// frame limit (0.25 to 0.38 s before); a distance held at a power of two
+// while the speed moves and the fall speed cycles every 18 million frames.
+void SlowFlightSpeedBelowTheDistancesDoubles(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            SpikedFallUntilSlow(FloatWithBits(0x00480000), FloatWithBits(0x80C20000),
+                                FloatWithBits(0x3F00BF80), FloatWithBits(0xC0400000), nullptr));
+    }
+}
+BENCHMARK(SlowFlightSpeedBelowTheDistancesDoubles)->Unit(benchmark::kMillisecond);
+
+void SlowFlightDistanceHeldAtAPowerOfTwo(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SpikedFallForFrames(
+            FloatWithBits(0xC1DE348E), FloatWithBits(0xBEEFD570), FloatWithBits(0x30966ED4),
+            FloatWithBits(0xBCA3519C), FramesBefore(2147483647), nullptr));
+    }
+}
+BENCHMARK(SlowFlightDistanceHeldAtAPowerOfTwo)->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

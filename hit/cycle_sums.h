@@ -24,26 +24,27 @@
 #include "fall_speed_cycle.h"
 #include "flight_rules.h"
 #include "float_lattice.h"
+#include "floor_sum.h"
 #include "numtext/whole_part.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-// Summing costs a few dozen operations per phase of one cycle, whatever the
-// number of cycles; crossing a cycle a run at a time costs some thousands
-// per run. Too few cycles, or too many phases, are not worth summing: at
-// least four cycles, and one for every 1024 phases.
+// Summing costs about as much per phase of one cycle as stepping eight
+// frames plainly, whatever the number of cycles: it is worth it only where
+// the cycles it can take would cost more to cross otherwise, and for at
+// least four of them.
 inline constexpr std::int64_t kLongestCycleToSum = 16384;
 inline constexpr std::int64_t kFewestCyclesToSum = 4;
-inline constexpr std::int64_t kPhasesPerCycleSummed = 1024;
+inline constexpr std::int64_t kPhaseCost = 8;
 
 struct CycleSkip {
     std::int64_t cycles; // 0 when none is skipped
     FlightState end;
+    bool passed;      // the phases were gone through, at a cost of some per phase
+    std::int64_t tie; // a pass that found too few cycles: the first tie it met
 };
-
-using Wide = __int128;
 
 // floor(x / 2^shift) and x mod 2^shift, for any sign of x.
 inline Wide FloorShift(Wide x, int shift) {
@@ -121,7 +122,7 @@ inline Wide InUnits(double v, int unitExponent) {
 }
 
 struct CyclePhases {
-    FallRangeLines lines;
+    FallRangeLines lines{};
     int deltaExponent; // d = 2^deltaExponent
     int muExponent;
     Wide speed; // v at the skip's start, in units of mu
@@ -185,16 +186,17 @@ bool ForEachPhaseLine(const CyclePhases& c, const FallSpeedCycle& cycle, PhaseLi
     return true;
 }
 
-// Whole cycles from s, which has f at m, with at most `most` frames.
+// Whole cycles from s, which has f at m, with at most `most` frames; none
+// when fewer than `fewest` can be taken.
 template <FlightRule R>
 CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const FallSpeedCycle& cycle,
-                          std::int64_t most) {
+                          std::int64_t most, std::int64_t fewest) {
     const std::int64_t period = cycle.period;
-    CycleSkip none{0, s};
+    CycleSkip none{0, s, false, 0};
     CyclePhases c{};
     FallRangeLines& lines = c.lines;
     if (period > kLongestCycleToSum || most < 2 * period ||
-        !FallRangeLinesFrom<R>(loop, s, lines) || lines.distanceAtEdge) {
+        !FallRangeLinesFrom<R>(loop, s, lines) || lines.distanceAtEdge || lines.distanceStuck) {
         return none;
     }
     const FloatLattice& yl = lines.distanceLattice;
@@ -239,20 +241,13 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     const auto a = static_cast<std::int64_t>(perCycle);
     // How many cycles: v moves by less than a spacing of y over them, stays in
     // its lattice's interior, and the frames last.
-    std::int64_t cycles = most / period;
+    std::int64_t cycles = std::min(most, SpeedReach(lines)) / period;
     if (a != 0) {
         cycles = std::min(cycles, static_cast<std::int64_t>((m - 1) / (a > 0 ? a : -a)));
     }
-    const std::int64_t fewest = std::max(kFewestCyclesToSum, period / kPhasesPerCycleSummed);
+    fewest = std::max(kFewestCyclesToSum, fewest);
     if (cycles < fewest) {
         return none;
-    }
-    if (!lines.speedFixed) {
-        const FloatLattice& vl = lines.speedLattice;
-        const std::int64_t reach = lines.speedStep > 0
-                                       ? (vl.highest - lines.speed) / lines.speedStep
-                                       : (lines.speed - vl.lowest) / -lines.speedStep;
-        cycles = std::min(cycles, reach / period);
     }
     // y's binade: every frame's sums two spacings clear of its ends. The
     // addends are at most the greatest f and the greater of v's ends.
@@ -277,6 +272,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     // in spacings and one more, and the cycles at which steps change. Each
     // phase's step is taken at cycle 0 and at the last cycle the ties left
     // so far, never before the last one taken.
+    none.passed = true;
     std::int64_t least = 0, greatest = 0;
     std::int64_t firstCycle = 0;               // the steps of cycle 0, summed
     std::int32_t changeAt[kLongestCycleToSum]; // cycles at which steps change
@@ -290,6 +286,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
             cycles = change.at;
         }
         if (cycles < fewest) {
+            none.tie = cycles;
             return false;
         }
         const std::int64_t k0 = StepAt(p, 0);
@@ -351,7 +348,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
         }
         total = moved(cycles);
     }
-    CycleSkip skip{cycles, s};
+    CycleSkip skip{cycles, s, true, 0};
     skip.end.v = SpeedAfter(lines, cycles * period);
     skip.end.y = FloatAt(lines.distance + total, yl);
     return skip;

@@ -86,6 +86,37 @@ float FallAfter(const FallPath& path, std::int64_t frames) {
     return path.held;
 }
 
+FallLine LineAhead(const FallPath& path) {
+    FallLine line{};
+    switch (path.kind) {
+    case FallPathKind::Cycling: {
+        // A run of the cycle keeps to the lattice of its first value.
+        const FallSpeedCycle& cycle = *path.cycle;
+        const int r = RunAt(cycle, path.phase);
+        const FallSpeedRun& run = cycle.run[r];
+        line.lattice = LatticeOf(run.first);
+        line.step = run.step;
+        line.start = CoordinateOf(run.first, line.lattice) + (path.phase - run.phase) * run.step;
+        line.frames = RunEnd(cycle, r) - 1 - path.phase;
+        break;
+    }
+    case FallPathKind::Moving:
+        line.lattice = path.lattice;
+        line.start = path.start;
+        line.step = path.step;
+        line.frames = path.reach;
+        break;
+    case FallPathKind::Held:
+        line.lattice = LatticeOf(path.held);
+        line.start = line.lattice.valid ? CoordinateOf(path.held, line.lattice) : 0;
+        line.frames = kForever;
+        break;
+    case FallPathKind::None:
+        break;
+    }
+    return line;
+}
+
 FallSpeedSpan SpanOf(const FallPath& path, std::int64_t first, std::int64_t last) {
     if (path.kind == FallPathKind::Cycling && path.phase + last >= path.cycle->period) {
         const FallSpeedCycle& cycle = *path.cycle;

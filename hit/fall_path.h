@@ -26,6 +26,16 @@ struct FallPath {
     float next;         // the fall speed one frame ahead, asked for most
 };
 
+// The fall speed's values ahead as one line of a lattice: after t frames,
+// for t from 0 to `frames`, the value at coordinate start + t step (a held
+// value has step 0). Lattice invalid for a held 0.
+struct FallLine {
+    FloatLattice lattice;
+    std::int64_t start;
+    std::int64_t step;
+    std::int64_t frames;
+};
+
 // The fall speeds after frames first to last ahead.
 struct FallSpeedSpan {
     float low;
@@ -41,5 +51,8 @@ FallPath FallPathFrom(float f, float g, float m, const FallSpeedCycle& cycle);
 float FallAfter(const FallPath& path, std::int64_t frames);
 
 FallSpeedSpan SpanOf(const FallPath& path, std::int64_t first, std::int64_t last);
+
+// The line the fall speed is on now; frames 0 when it is on none.
+FallLine LineAhead(const FallPath& path);
 
 #endif

@@ -1,10 +1,11 @@
-// Runs of frames on which the fall speed matters only through its range.
+// Runs of frames on which the fall speed matters only through its range, or
+// only through its first value and its last.
 //
 // The fall speeds of a stretch of frames lie between the first and the last
 // of them (fall_path.h: f only grows, or only shrinks, between visits to m),
 // or anywhere in the cycle's range when the stretch passes m. Over such a
 // stretch v moves a fixed number of its own spacings a frame, or keeps its
-// bits, and the distance y is settled in one of two ways:
+// bits, and the distance y is settled in one of three ways:
 //
 // Windows: every frame adds to y a value between v + low and v + high of the
 // fall speeds (between v - high and v - low in the rising loops). Where all
@@ -24,8 +25,15 @@
 // from an even y every frame then steps by the even one of the two steps
 // beside D.
 //
-// At the edge of its binade (a power of two) y is held by the same checks
-// with a window that reaches half a spacing outwards and a quarter inwards.
+// Held: where y keeps its bits, each frame's result is a function of the
+// addends alone, and the rounded sums are monotone in each addend. When v
+// and f move the result the same way, or one of them keeps still, a stretch
+// whose first frame and last leave y as it is leaves it on every frame.
+//
+// An infinite or NaN y stays as it is while the addends stay finite.
+//
+// At the edge of its binade (a power of two) y is held by windows that reach
+// half a spacing outwards and a quarter inwards, or by the held check.
 // The other conditions (v and y inside their lattices' interiors, v above
 // its bars) are linear in the frame, so they too hold on every frame of a
 // stretch when they hold at its ends.
@@ -41,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Runs shorter than this are not worth their checks.
 inline constexpr std::int64_t kShortestFallRangeRun = 16;
@@ -48,6 +57,7 @@ inline constexpr std::int64_t kShortestFallRangeRun = 16;
 struct FallRangeRun {
     std::int64_t frames; // 0 when no run starts here
     FlightState end;
+    float turn; // the distance farthest back from the end's, where y turns
 };
 
 // From cycle to cycle, runs start at the same phases and last about as long:
@@ -68,7 +78,7 @@ inline int FallRangeHintSlot(std::int64_t phase) {
                             (64 - kFallRangeHintBits));
 }
 
-enum class DistanceCheck { Windows, Exact, ExactAtEdge };
+enum class DistanceCheck { Windows, Exact, Held, Stuck };
 
 // The straight lines a run follows, in lattice coordinates.
 struct FallRangeLines {
@@ -84,6 +94,8 @@ struct FallRangeLines {
     // are a spacing of its own binade away outwards and half that inwards.
     bool distanceAtEdge;
     FloatLattice innerLattice;
+    bool distanceStuck; // y infinite or NaN
+    float stuckDistance;
     DistanceCheck check;
 };
 
@@ -107,7 +119,9 @@ inline float SpeedAfter(const FallRangeLines& lines, std::int64_t frames) {
 }
 
 inline float DistanceAfter(const FallRangeLines& lines, std::int64_t frames) {
-    return FloatAt(lines.distance + frames * lines.distanceStep, lines.distanceLattice);
+    return lines.distanceStuck
+               ? lines.stuckDistance
+               : FloatAt(lines.distance + frames * lines.distanceStep, lines.distanceLattice);
 }
 
 // Whether v lets the next frame run when it starts with a fall speed whose
@@ -188,43 +202,18 @@ bool ExactHolds(const FallRangeLines& lines, const FallPath& fall, const FallSpe
     return inside || tie;
 }
 
-// Whether both partial sums of a frame take y, held at the edge of its
-// binade, outwards and stay in the binade, by at least four of its doubles'
-// spacings: the increment then depends on the addends alone, as inside the
-// binade, and y is held while it is at most half a spacing (a tie rounds to
-// y, whose coordinate is even).
+// Whether the frame `frame` of the run leaves y as it is.
 template <FlightRule R>
-bool SumsGoOutwards(const FallRangeLines& lines, Addends add) {
-    const double top = TopOf(lines.distanceLattice);
-    const double outwards = lines.distanceLattice.negative ? -1.0 : 1.0;
-    constexpr double kFourDoubleSpacings = 0x1p-51; // of the binade, in units of its top
-    return outwards * add.a >= 0 &&
-           outwards * ExactIncrement<R>(add) >= kFourDoubleSpacings * top &&
-           std::fabs(add.a) + std::fabs(add.b) <= top / 4;
+bool KeepsDistance(const FallRangeLines& lines, const FallPath& fall, std::int64_t frame) {
+    const float y = DistanceAfter(lines, 0);
+    const float speed = SpeedAfter(lines, frame - kSpeedLag<R>);
+    return SameBits(Accumulate<R>(y, AddendsWithFallSpeed<R>(speed, FallAfter(fall, frame))), y);
 }
 
 template <FlightRule R>
-bool ExactAtEdgeHolds(const FallRangeLines& lines, const FallPath& fall, const FallSpeedSpan& span,
-                      std::int64_t n) {
-    if (span.passesMax) {
-        return false;
-    }
-    const float y = DistanceAfter(lines, 0);
-    const double u = SpacingOf(lines.distanceLattice);
-    const double outwards = lines.distanceLattice.negative ? -1.0 : 1.0;
-    for (const std::int64_t frame : {std::int64_t{1}, n}) {
-        const float speed = SpeedAfter(lines, frame - kSpeedLag<R>);
-        for (const float f : {span.low, span.high}) {
-            if (!SumsGoOutwards<R>(lines, AddendsWithFallSpeed<R>(speed, f))) {
-                return false;
-            }
-        }
-        const Addends add = AddendsWithFallSpeed<R>(speed, FallAfter(fall, frame));
-        if (!(outwards * (DoubleSum<R>(y, add) - y) <= u / 2)) {
-            return false;
-        }
-    }
-    return true;
+bool HeldHolds(const FallRangeLines& lines, const FallPath& fall, const FallSpeedSpan& span,
+               std::int64_t n) {
+    return !span.passesMax && KeepsDistance<R>(lines, fall, 1) && KeepsDistance<R>(lines, fall, n);
 }
 
 // Whether every frame of a run of n frames follows the lines.
@@ -237,7 +226,7 @@ bool FallRangeRunHolds(const FlightLoop& loop, const FallPath& fall, const FallR
     if (!lines.speedFixed && !InInterior(lines.speed + n * lines.speedStep, lines.speedLattice)) {
         return false;
     }
-    if (!lines.distanceAtEdge &&
+    if (!lines.distanceAtEdge && !lines.distanceStuck &&
         !InInterior(lines.distance + n * lines.distanceStep, lines.distanceLattice)) {
         return false;
     }
@@ -254,35 +243,62 @@ bool FallRangeRunHolds(const FlightLoop& loop, const FallPath& fall, const FallR
         return WindowsHold<R>(lines, span, n);
     case DistanceCheck::Exact:
         return ExactHolds<R>(lines, fall, span, n);
-    case DistanceCheck::ExactAtEdge:
-        return ExactAtEdgeHolds<R>(lines, fall, span, n);
+    case DistanceCheck::Held:
+        return HeldHolds<R>(lines, fall, span, n);
+    case DistanceCheck::Stuck:
+        return std::isfinite(span.low) && std::isfinite(span.high);
     }
     return false;
 }
 
+// The speed's place, or false when it starts no line: v must keep its bits,
+// or take the same step on its next two frames inside its lattice's interior.
+inline bool SpeedLineFrom(const FlightLoop& loop, float v, FallRangeLines& lines) {
+    const float v1 = v - loop.c;
+    const float v2 = v1 - loop.c;
+    lines.speedFixed = SameBits(v1, v);
+    lines.speedValue = v;
+    lines.speedStep = 0;
+    if (lines.speedFixed) {
+        return true;
+    }
+    const FloatLattice& vl = lines.speedLattice = LatticeOf(v);
+    if (!OnLattice(v1, vl) || !OnLattice(v2, vl)) {
+        return false;
+    }
+    lines.speed = CoordinateOf(v, vl);
+    const std::int64_t at1 = CoordinateOf(v1, vl);
+    const std::int64_t at2 = CoordinateOf(v2, vl);
+    lines.speedStep = at1 - lines.speed;
+    return InInterior(lines.speed, vl) && InInterior(at2, vl) && at2 - at1 == lines.speedStep;
+}
+
+// Frames the speed's line is known for: while it stays in its lattice's
+// interior.
+inline std::int64_t SpeedReach(const FallRangeLines& lines) {
+    if (lines.speedFixed) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    const FloatLattice& vl = lines.speedLattice;
+    return lines.speedStep > 0 ? (vl.highest - lines.speed) / lines.speedStep
+                               : (lines.speed - vl.lowest) / -lines.speedStep;
+}
+
 // The speed's and the distance's places, or false when they start no
-// lines: v must keep its bits, or take the same step on its next two frames
-// inside its lattice's interior; y must be inside its lattice's interior,
-// or at the edge of its binade.
+// lines: v must start a line; y must be inside its lattice's interior, at
+// the edge of its binade, or stuck with a finite v.
 template <FlightRule R>
 bool FallRangeLinesFrom(const FlightLoop& loop, const FlightState& s, FallRangeLines& lines) {
-    const float v1 = s.v - loop.c;
-    const float v2 = v1 - loop.c;
-    lines.speedFixed = SameBits(v1, s.v);
-    lines.speedValue = s.v;
-    lines.speedStep = 0;
-    if (!lines.speedFixed) {
-        const FloatLattice& vl = lines.speedLattice = LatticeOf(s.v);
-        if (!OnLattice(v1, vl) || !OnLattice(v2, vl)) {
-            return false;
-        }
-        lines.speed = CoordinateOf(s.v, vl);
-        const std::int64_t at1 = CoordinateOf(v1, vl);
-        const std::int64_t at2 = CoordinateOf(v2, vl);
-        lines.speedStep = at1 - lines.speed;
-        if (!InInterior(lines.speed, vl) || !InInterior(at2, vl) || at2 - at1 != lines.speedStep) {
-            return false;
-        }
+    if (!SpeedLineFrom(loop, s.v, lines)) {
+        return false;
+    }
+    lines.distanceStep = 0;
+    lines.distanceStuck = !std::isfinite(s.y);
+    if (lines.distanceStuck) {
+        lines.stuckDistance = s.y;
+        lines.distanceLattice = {};
+        lines.distanceAtEdge = false;
+        return std::isfinite(s.v);
     }
     const FloatLattice& yl = lines.distanceLattice = LatticeOf(s.y);
     if (!yl.valid) {
@@ -316,6 +332,10 @@ bool SettleDistance(const FlightLoop& loop, const FallPath& fall, FallRangeLines
     const FallSpeedSpan span = SpanOf(fall, 1, kShortestFallRangeRun);
     const double middle = 0.5 * (static_cast<double>(span.low) + span.high);
     const double sum = kSubtractsFallSpeed<R> ? speed - middle : speed + middle;
+    if (lines.distanceStuck) {
+        lines.check = DistanceCheck::Stuck;
+        return FallRangeRunHolds<R>(loop, fall, lines, kShortestFallRangeRun);
+    }
     lines.check = DistanceCheck::Windows;
     if (NearestStep(lines.distanceLattice, sum, lines.distanceStep) &&
         (!lines.distanceAtEdge || lines.distanceStep == 0) &&
@@ -325,7 +345,7 @@ bool SettleDistance(const FlightLoop& loop, const FallPath& fall, FallRangeLines
     if (span.passesMax) {
         return false;
     }
-    // The exact check needs the increment to move one way.
+    // The exact and the held checks need the increment to move one way.
     const int speedWay = lines.speedStep == 0                                   ? 0
                          : (lines.speedStep > 0) != lines.speedLattice.negative ? 1
                                                                                 : -1;
@@ -333,8 +353,8 @@ bool SettleDistance(const FlightLoop& loop, const FallPath& fall, FallRangeLines
     if (speedWay * fallWay < 0) {
         return false;
     }
-    if (lines.distanceAtEdge) {
-        lines.check = DistanceCheck::ExactAtEdge;
+    if (lines.distanceAtEdge || KeepsDistance<R>(lines, fall, 1)) {
+        lines.check = DistanceCheck::Held;
         lines.distanceStep = 0;
         return FallRangeRunHolds<R>(loop, fall, lines, kShortestFallRangeRun);
     }
@@ -360,18 +380,17 @@ bool SettleDistance(const FlightLoop& loop, const FallPath& fall, FallRangeLines
 // run on which v and y keep their bits, `shortOfMax` for one that ends
 // before f is next held at m. `hints` keeps the run's length for its phase.
 template <FlightRule R>
-FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
+FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath& fall,
                               const FallSpeedCycle& cycle, std::int64_t most, bool still,
                               bool shortOfMax, FallRangeHints& hints) {
-    const FallPath fall = FallPathFrom(s.f, loop.g, loop.m, cycle);
     if (shortOfMax && fall.kind == FallPathKind::Cycling) {
         most = std::min(most, cycle.period - 1 - fall.phase);
     }
-    FallRangeLines lines;
+    FallRangeLines lines{};
     if (fall.kind == FallPathKind::None || most < kShortestFallRangeRun ||
         !FallRangeLinesFrom<R>(loop, s, lines) || !SettleDistance<R>(loop, fall, lines) ||
         (still && (lines.speedStep != 0 || lines.distanceStep != 0))) {
-        return {0, s};
+        return {0, s, s.y};
     }
     // Doubling finds a run that fails; halving the gap then comes within a
     // sixteenth of the longest that holds, which is near enough: any run
@@ -421,7 +440,9 @@ FallRangeRun FallRangeRunFrom(const FlightLoop& loop, const FlightState& s,
         hints.phase[slot] = fall.phase;
         hints.frames[slot] = holds;
     }
-    return {holds, {FallAfter(fall, holds), SpeedAfter(lines, holds), DistanceAfter(lines, holds)}};
+    return {holds,
+            {FallAfter(fall, holds), SpeedAfter(lines, holds), DistanceAfter(lines, holds)},
+            s.y};
 }
 
 #endif

@@ -16,8 +16,7 @@ namespace {
 constexpr std::int64_t kMostTracedFrames = std::int64_t{1} << 16;
 
 std::int64_t RunLength(const FallSpeedCycle& cycle, int r) {
-    const std::int64_t end = r + 1 < cycle.runs ? cycle.run[r + 1].phase : cycle.period;
-    return end - cycle.run[r].phase;
+    return RunEnd(cycle, r) - cycle.run[r].phase;
 }
 
 void StartRun(FallSpeedCycle& cycle, std::int64_t phase, float first) {
@@ -90,21 +89,6 @@ std::int64_t CrossRun(FallSpeedCycle& cycle, float m, std::int64_t phase, float&
     return phase + more;
 }
 
-// The run that holds `phase`: the last one that starts at or before it.
-int RunAt(const FallSpeedCycle& cycle, std::int64_t phase) {
-    int low = 0;
-    int high = cycle.runs - 1;
-    while (low < high) {
-        const int mid = (low + high + 1) / 2;
-        if (cycle.run[mid].phase <= phase) {
-            low = mid;
-        } else {
-            high = mid - 1;
-        }
-    }
-    return low;
-}
-
 // The run whose values bracket f: the last one whose first value is not
 // past f in the direction the cycle moves.
 int RunHolding(const FallSpeedCycle& cycle, float f) {
@@ -123,6 +107,25 @@ int RunHolding(const FallSpeedCycle& cycle, float f) {
 }
 
 } // namespace
+
+// The last run that starts at or before `phase`.
+int RunAt(const FallSpeedCycle& cycle, std::int64_t phase) {
+    int low = 0;
+    int high = cycle.runs - 1;
+    while (low < high) {
+        const int mid = (low + high + 1) / 2;
+        if (cycle.run[mid].phase <= phase) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return low;
+}
+
+std::int64_t RunEnd(const FallSpeedCycle& cycle, int r) {
+    return r + 1 < cycle.runs ? cycle.run[r + 1].phase : cycle.period;
+}
 
 void TraceFallSpeedCycle(float g, float m, FallSpeedCycle& cycle) {
     cycle.period = 0;

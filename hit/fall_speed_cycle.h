@@ -46,4 +46,10 @@ float FallSpeedAt(const FallSpeedCycle& cycle, std::int64_t phase);
 // does.
 std::int64_t PhaseOf(const FallSpeedCycle& cycle, float f);
 
+// The run that holds `phase`; the cycle must be mapped.
+int RunAt(const FallSpeedCycle& cycle, std::int64_t phase);
+
+// The phase just after the last of run r.
+std::int64_t RunEnd(const FallSpeedCycle& cycle, int r);
+
 #endif

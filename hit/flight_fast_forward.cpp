@@ -5,12 +5,14 @@
 #include "fall_range_run.h"
 #include "fall_speed_cycle.h"
 #include "float_lattice.h"
+#include "line_sums.h"
+#include "repeated_cycles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-// Why a skip is exact.
+// Why repeated blocks are exact (skip 6 of flight_fast_forward.h).
 //
 // A float x of a lattice's interior (float_lattice.h) is X u, u the lattice's
 // spacing. For a fixed c, fl(x + c) = x + r u where r depends only on c / u
@@ -43,7 +45,7 @@ namespace {
 constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
 // Blocks of whole cycles are stepped frame by frame: longer cycles are left
 // to the runs through the fall speed's range and to two-frame blocks.
-constexpr std::int64_t kLongestCycleToStep = std::int64_t{1} << 16;
+constexpr std::int64_t kLongestCycleToStep = std::int64_t{1} << 10;
 constexpr int kShortenings = 8;
 // Tracking a block and checking a skip cost about as much as stepping a
 // dozen frames plainly for each frame of the block.
@@ -62,6 +64,10 @@ constexpr int kMostFailures = 8;
 constexpr int kPlainRangeRunMisses = 4;
 constexpr int kSumsMissesBeforeBlocks = 3;
 constexpr int kMostMisses = 10;
+// The first frames of a flight are stepped plainly: every flight the window
+// starts without a Combo Delay ends within them, and tracking blocks costs
+// more than it saves on so few.
+constexpr std::int64_t kFirstPlainFrames = 2048;
 
 // ---- Reporting frames, merging runs that end with the same speed and distance.
 
@@ -178,7 +184,7 @@ std::int64_t Reach(const Track& track) {
 struct Distance {
     bool constant;  // the same bits on every frame
     bool onLattice; // every y in one lattice's interior
-    bool infinite;  // the same infinity on every frame
+    bool stuck;     // the same infinity or NaN on every frame
     FloatLattice lattice;
     std::int64_t start;
     std::int64_t last;
@@ -194,7 +200,7 @@ template <FlightRule R>
 Distance StartDistance(float y) {
     Distance d{};
     d.constant = true;
-    d.infinite = std::isinf(y);
+    d.stuck = !std::isfinite(y);
     d.lattice = LatticeOf(y);
     if (d.lattice.valid) {
         d.start = CoordinateOf(y, d.lattice);
@@ -249,9 +255,9 @@ bool SmallAddends(const FloatLattice& lattice, Addends add) {
 template <FlightRule R>
 void FollowDistance(Distance& d, float before, float after, Addends add, double delta) {
     d.constant = d.constant && SameBits(after, before);
-    // An infinite y that a block left alone stays: every operand of a later
-    // frame is finite or the block's own.
-    d.infinite = d.infinite && d.constant;
+    // An infinite or NaN y that a block left alone stays: every operand of a
+    // later frame is finite or the block's own.
+    d.stuck = d.stuck && d.constant;
     if (!d.onLattice) {
         return;
     }
@@ -305,12 +311,51 @@ enum class BlockEnd {
     Cut, // stopped early so that the next block starts with f at m
 };
 
+// The stretch since f was last at m: its start, to find a repeat of a cycle
+// too long to skip, the distances it passed, to repeat it shifted, and what
+// crossing it cost, to tell whether summing cycles is worth its price.
+struct CycleWatch {
+    bool seen;
+    bool steady; // speed and distance have not changed since
+    bool traced; // every distance since lies between low and high
+    FlightState state;
+    std::int64_t done;
+    float low;
+    float high;
+    std::int64_t work; // in frames stepped plainly that would cost as much
+};
+
+// What the steps of crossing frames cost, in frames stepped plainly: a
+// frame of a block, a look for a run, a check of a block's repeats.
+constexpr std::int64_t kBlockFrameWork = 3;
+constexpr std::int64_t kRunLookWork = 100;
+constexpr std::int64_t kRepeatCheckWork = 30;
+
+CycleWatch WatchFrom(const FlightState& s, std::int64_t done) {
+    return {true, true, true, s, done, s.y, s.y, 0};
+}
+
+// A distance the stretch passed. A NaN is passed over: the distance stays
+// NaN, which no stretch repeats.
+void Passes(CycleWatch& watch, float y) {
+    watch.low = y < watch.low ? y : watch.low;
+    watch.high = y > watch.high ? y : watch.high;
+}
+
+// The watch after a frame, or a run of frames, that ended in s.
+void Watch(CycleWatch& watch, const FlightState& s) {
+    watch.steady = watch.steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
+    Passes(watch, s.y);
+}
+
 struct Flight {
     const FlightLoop& loop;
     FlightState s;
     std::int64_t done;
     FrameReports reports;
     FallRangeHints hints;
+    CycleWatch watch;
+    bool alongLines; // runs along the lines of f and v are tried first
 };
 
 std::int64_t FewestRepeatsWorthSkipping(const Block& block) {
@@ -326,7 +371,8 @@ bool CannotRepeat(const Block& block, double delta) {
     const bool tooShort =
         y.windowsHold && y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block));
     const bool windowsFail = tooShort || (!y.windowsHold && (delta != 0 || !y.parityHolds));
-    const bool yFails = !y.infinite && (!y.onLattice || (windowsFail && !y.steadyRounding));
+    const bool yFails =
+        !y.stuck && !y.constant && (!y.onLattice || (windowsFail && !y.steadyRounding));
     return !Usable(block.v) || (!block.cyclic && !Usable(block.f)) || yFails;
 }
 
@@ -344,6 +390,7 @@ BlockEnd FinishPlainly(Flight& flight, Block& block, std::int64_t stepped) {
         if (flight.reports.observer != nullptr) {
             Report(flight.reports, flight.done, flight.done, s);
         }
+        Watch(flight.watch, s);
         block.v.constant = block.v.constant && SameBits(s.v, block.v.first);
         block.y.constant = block.y.constant && SameBits(s.y, block.start.y);
     }
@@ -385,6 +432,7 @@ BlockEnd StepBlock(Flight& flight, Block& block) {
         if (flight.reports.observer != nullptr) {
             Report(flight.reports, flight.done, flight.done, s);
         }
+        Watch(flight.watch, s);
         Follow(block.v, s.v);
         if (!block.cyclic) {
             Follow(block.f, s.f);
@@ -414,7 +462,7 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
     FlightState s;
     s.f = block.cyclic ? at.f : ValueAt(block.f, frames);
     s.v = ValueAt(block.v, frames);
-    if (block.y.infinite) {
+    if (block.y.stuck || block.y.constant) {
         s.y = at.y;
     } else {
         const std::int64_t net = block.y.last - block.y.start;
@@ -435,7 +483,16 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
 // increment of the double sum is a monotone function of the moving addend
 // alone, so when the first block and the last both put it strictly inside the
 // window of the same step, every block between does, and no frame meets a tie.
-enum class YCheck { None, Windows, Steady };
+//
+// Held: y kept its bits on every frame of the block, and in every block
+// after it each addend of a frame moves one way from block to block, v and f
+// moving the frame's result the same way (or one of them not at all): the
+// rounded sums are monotone in each addend, so when the first block and the
+// last leave y as it is, every block between does. Where y plus the first
+// addend is exact in double on the addend's whole lattice, the second sum
+// rounds y plus the addends' exact sum: where that sum moves by nothing from
+// block to block, every block's result is the first block's.
+enum class YCheck { None, Windows, Steady, Held };
 
 // Steps block `j` in thought and checks what the shift depends on there.
 template <FlightRule R>
@@ -460,6 +517,10 @@ bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, YCheck 
         if (check == YCheck::Windows && !(WindowRoom<R>(lattice, k, shifted) > 0)) {
             return false;
         }
+        if (check == YCheck::Held &&
+            !SameBits(Accumulate<R>(shiftedBefore.y, shifted), shiftedBefore.y)) {
+            return false;
+        }
         if (check == YCheck::Steady) {
             const Addends first = AddendsOf<R>(before, s);
             if (!SumsStayInBinade(lattice, before.y, first) ||
@@ -471,6 +532,29 @@ bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, YCheck 
         }
     }
     return true;
+}
+
+// Whether y plus the frame's first addend is exact in double for every value
+// of the addend's lattice, y having kept its bits.
+template <FlightRule R>
+bool FirstSumExact(const Block& block) {
+    const float y = block.start.y;
+    const bool fallFirst = R == FlightRule::AirForFrames;
+    const Track& first = fallFirst ? block.f : block.v;
+    if (fallFirst && block.cyclic) {
+        return false; // f is a different value at each phase
+    }
+    const float value = first.first;
+    const FloatLattice lattice = Moves(first) ? first.lattice : LatticeOf(value);
+    if (!lattice.valid || !std::isfinite(y)) {
+        return value == 0 && std::isfinite(y);
+    }
+    if (y == 0) {
+        return true;
+    }
+    constexpr double kDoubleDigits = 0x1p53;
+    const double unit = std::min(SpacingOf(lattice), LowestBitOf(y));
+    return std::fabs(static_cast<double>(y)) + TopOf(lattice) < kDoubleDigits * unit;
 }
 
 std::int64_t FramesLimit(std::int64_t reach, std::int64_t frames) {
@@ -489,22 +573,30 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
         return 0;
     }
     const bool addendsFixed = !Moves(v) && (block.cyclic || !Moves(f));
-    const std::int64_t net = y.last - y.start;
+    const std::int64_t net = y.stuck || y.constant ? 0 : y.last - y.start;
     bool windows = false;
     YCheck check = YCheck::None;
-    if (!y.infinite) {
-        if (!y.onLattice) {
-            return 0;
-        }
+    // The result of a frame moves with v by the speed's weight, with f by the
+    // fall speed's.
+    const double speedWay = kSpeedWeight<R> * ValueStep(v);
+    const double fallWay = block.cyclic ? 0.0 : kFallWeight<R> * ValueStep(f);
+    const bool oneWay = !(speedWay * fallWay < 0);
+    const bool sumFixed = speedWay + fallWay == 0 && FirstSumExact<R>(block);
+    if (!y.stuck) {
         const bool oneMoves = !block.cyclic && Moves(v) != Moves(f);
         const bool wideWindows =
             y.windowsHold &&
             !(y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block)));
-        const bool steady = oneMoves && y.steadyRounding && !wideWindows;
-        windows = y.windowsHold && !steady;
-        check = steady ? YCheck::Steady : windows ? YCheck::Windows : YCheck::None;
-        if (!windows && !steady && !(addendsFixed && y.parityHolds && net % 2 == 0)) {
-            block.oddParity = addendsFixed && y.parityHolds;
+        const bool steady = y.onLattice && oneMoves && y.steadyRounding && !wideWindows;
+        windows = y.onLattice && y.windowsHold && !steady;
+        const bool parity = y.onLattice && addendsFixed && y.parityHolds && net % 2 == 0;
+        const bool held = y.constant && (oneWay || sumFixed);
+        check = steady    ? YCheck::Steady
+                : windows ? YCheck::Windows
+                : parity  ? YCheck::None
+                          : YCheck::Held;
+        if (!windows && !steady && !parity && !held) {
+            block.oddParity = y.onLattice && addendsFixed && y.parityHolds;
             return 0;
         }
     }
@@ -522,7 +614,7 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             j = std::min(j, below / BitsStep(f) / p - 1);
         }
     }
-    if (!y.infinite && net != 0) {
+    if (net != 0) {
         j = std::min(j, net > 0 ? (y.lattice.highest - y.start - y.highest) / net
                                 : (y.start + y.lowest - y.lattice.lowest) / -net);
     }
@@ -556,23 +648,21 @@ void SkipBlocks(Flight& flight, const Block& block, std::int64_t j) {
     if (!block.cyclic) {
         s.f = ValueAt(block.f, frames);
     }
-    if (!block.y.infinite) {
-        s.y = FloatAt(block.y.last + j * (block.y.last - block.y.start), block.y.lattice);
+    if (!block.y.stuck && !block.y.constant) {
+        // The last block skipped passes its distances shifted, the farthest.
+        const Distance& y = block.y;
+        const std::int64_t shift = j * (y.last - y.start);
+        s.y = FloatAt(y.last + shift, y.lattice);
+        Passes(flight.watch, FloatAt(y.start + shift + y.lowest, y.lattice));
+        Passes(flight.watch, FloatAt(y.start + shift + y.highest, y.lattice));
     }
     const std::int64_t first = flight.done + 1;
     flight.done += j * block.frames;
     if (flight.reports.observer != nullptr) {
         Report(flight.reports, first, flight.done, s);
     }
+    Watch(flight.watch, s);
 }
-
-// A state seen when f was at m, to find a repeat of a cycle too long to skip.
-struct CycleWatch {
-    bool seen;
-    bool steady; // speed and distance have not changed since
-    FlightState state;
-    std::int64_t done;
-};
 
 // Skips the whole repeats of a state that came back after `period` frames.
 // False when the loop is endless and so ends here.
@@ -589,14 +679,30 @@ bool SkipRepeats(Flight& flight, std::int64_t period) {
 }
 
 template <FlightRule R>
-void StepOne(Flight& flight, CycleWatch& watch) {
+void StepOne(Flight& flight) {
     FlightState& s = flight.s;
     StepFrame<R>(s, flight.loop);
     ++flight.done;
     if (flight.reports.observer != nullptr) {
         Report(flight.reports, flight.done, flight.done, s);
     }
-    watch.steady = watch.steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
+    Watch(flight.watch, s);
+    ++flight.watch.work;
+}
+
+// Steps up to `count` frames one by one, and at least one; stops early where
+// the loop ends or f comes to m, which the fast loop looks at. Returns the
+// frames stepped.
+template <FlightRule R>
+std::int64_t StepFrames(Flight& flight, std::int64_t count) {
+    const FlightLoop& loop = flight.loop;
+    const std::int64_t last = std::min(flight.done + std::max<std::int64_t>(count, 1), loop.frames);
+    const std::int64_t first = flight.done;
+    do {
+        StepOne<R>(flight);
+    } while (flight.done < last && Continues<R>(flight.s, loop) &&
+             !(kFalls<R> && SameBits(flight.s.f, loop.m)));
+    return flight.done - first;
 }
 
 // When to look for a run through the fall speed's range, or for whole
@@ -606,36 +712,83 @@ void StepOne(Flight& flight, CycleWatch& watch) {
 // cannot cross, then by blocks.
 struct Tries {
     int misses;        // looks in a row that found nothing, capped
+    int wasted;        // of those, the ones that cost much, capped
     std::int64_t next; // frames done before the next look
 };
 
 // Sums whole cycles from a visit to m. False when none can be.
 template <FlightRule R>
-bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums) {
+bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums,
+                     std::int64_t cycleWork) {
+    const std::int64_t fewest = cycle.period * kPhaseCost / std::max<std::int64_t>(1, cycleWork);
     const CycleSkip skip =
-        SkipWholeCycles<R>(flight.loop, flight.s, cycle, flight.loop.frames - flight.done);
+        SkipWholeCycles<R>(flight.loop, flight.s, cycle, flight.loop.frames - flight.done, fewest);
+    // A look that fails before going through the phases costs little: it
+    // comes again at the next visit to m. A pass that takes fewer cycles
+    // than would pay for it makes the next come later and later, and one
+    // that met a tie too soon comes again once the tie is past.
+    const bool paid = skip.cycles >= fewest;
+    if (skip.passed && !paid) {
+        sums.wasted = std::min(sums.wasted + 1, kMostMisses);
+        const std::int64_t wait = std::max((std::int64_t{1} << sums.wasted) - 1, skip.tie + 1);
+        sums.next = flight.done + skip.cycles * cycle.period + wait * cycle.period;
+    } else if (paid) {
+        sums.wasted = 0;
+    }
     if (skip.cycles == 0) {
         sums.misses = std::min(sums.misses + 1, kMostMisses);
-        sums.next = flight.done + ((std::int64_t{1} << sums.misses) - 1) * cycle.period;
         return false;
     }
     flight.s = skip.end;
     flight.done += skip.cycles * cycle.period;
+    flight.watch.traced = false;
     sums.misses = 0;
     return true;
 }
 
-// Looks for a run through the fall speed's range and takes it. False when
-// there is none here.
+// Runs through the fall speed's range shorter than this leave room for a
+// run along the lines of f and v to do better.
+constexpr std::int64_t kShortFallRangeRun = 256;
+
+// Looks for a run along the lines of f and v, where y's step changes often,
+// or through the fall speed's range, and takes it. False when there is none
+// here. A run along lines is tried first after one that changed y's step
+// more than once, through the range first otherwise.
 template <FlightRule R>
-bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
-                      CycleWatch& watch) {
-    const std::int64_t left = flight.loop.frames - flight.done;
+FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
+    flight.watch.work += kRunLookWork;
+    const FlightLoop& loop = flight.loop;
+    const std::int64_t left = loop.frames - flight.done;
+    const bool observed = flight.reports.observer != nullptr;
+    const FallPath fall = FallPathFrom(flight.s.f, loop.g, loop.m, cycle);
+    if (fall.kind == FallPathKind::None) {
+        return {0, flight.s, flight.s.y};
+    }
+    if (!observed && flight.alongLines) {
+        const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
+        if (line.frames > 0 && line.changes > 1) {
+            return {line.frames, line.end, line.turn};
+        }
+        flight.alongLines = false;
+    }
     // An endless loop ends when its state at m repeats, which only a visit
     // to m can tell.
-    const FallRangeRun run =
-        FallRangeRunFrom<R>(flight.loop, flight.s, cycle, left, flight.reports.observer != nullptr,
-                            flight.loop.endless, flight.hints);
+    const FallRangeRun run = FallRangeRunFrom<R>(loop, flight.s, fall, cycle, left, observed,
+                                                 loop.endless, flight.hints);
+    if (observed || run.frames >= kShortFallRangeRun) {
+        return run;
+    }
+    const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
+    if (line.frames > run.frames) {
+        flight.alongLines = line.changes > 1;
+        return {line.frames, line.end, line.turn};
+    }
+    return run;
+}
+
+template <FlightRule R>
+bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries) {
+    const FallRangeRun run = RunFrom<R>(flight, cycle);
     if (run.frames == 0) {
         tries.misses = std::min(tries.misses + 1, kMostMisses);
         tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
@@ -647,10 +800,41 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries,
     if (flight.reports.observer != nullptr) {
         Report(flight.reports, first, flight.done, flight.s);
     }
-    watch.steady =
-        watch.steady && SameBits(run.end.v, watch.state.v) && SameBits(run.end.y, watch.state.y);
+    Passes(flight.watch, run.turn);
+    Watch(flight.watch, flight.s);
     tries.misses = 0;
     tries.next = flight.done;
+    return true;
+}
+
+// Repeats the stretch that ends at this visit to m, or it and the one before
+// (`earlier`, when it was traced too), with the distance shifted. False when
+// neither repeats; `earlier` is then this stretch.
+template <FlightRule R>
+bool TakeRepeatedCycles(Flight& flight, const FallSpeedCycle& cycle, CycleStretch& earlier,
+                        bool& earlierTraced) {
+    const CycleWatch& watch = flight.watch;
+    const CycleStretch last = {watch.state, flight.s, flight.done - watch.done, watch.low,
+                               watch.high};
+    const bool traced = watch.seen && watch.traced;
+    const std::int64_t most = flight.loop.frames - flight.done;
+    CycleStretch stretch = last;
+    StretchRepeats repeats{0, flight.s};
+    if (traced) {
+        repeats = RepeatsOf<R>(flight.loop, stretch, cycle, most);
+        if (repeats.times == 0 && earlierTraced && SameState(earlier.end, last.start)) {
+            stretch = Joined(earlier, last);
+            repeats = RepeatsOf<R>(flight.loop, stretch, cycle, most);
+        }
+    }
+    earlier = last;
+    earlierTraced = traced && repeats.times == 0;
+    if (repeats.times == 0) {
+        return false;
+    }
+    flight.s = repeats.end;
+    flight.done += repeats.times * stretch.frames;
+    flight.watch.seen = false;
     return true;
 }
 
@@ -660,22 +844,62 @@ struct FlightEnd {
     std::int64_t frames;
 };
 
+// The plain loop, for the first frames of a flight. An endless loop leaves
+// it once v keeps its bits: while v moves, no state can come back.
+template <FlightRule R, bool kEndless, bool kObserved>
+FlightEnd StepPlainly(const FlightLoop& flightLoop, FlightState s, FrameReports& reports) {
+    // Copies that no call can reach, so that the values stay in registers.
+    const FlightLoop loop = flightLoop;
+    const std::int64_t last = std::min(loop.frames, kFirstPlainFrames);
+    std::int64_t done = 0;
+    while (done < last && Continues<R>(s, loop)) {
+        const float v = s.v;
+        StepFrame<R>(s, loop);
+        ++done;
+        if constexpr (kObserved) {
+            Report(reports, done, done, s);
+        }
+        if (kEndless && SameBits(s.v, v)) {
+            break;
+        }
+    }
+    return {s, done};
+}
+
 template <FlightRule R>
-FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
-    Flight flight{loop, start, 0, {observer, loop.axis, 0, 0, 0, 0}, {}};
+FlightEnd FlyPlainly(const FlightLoop& loop, FlightState s, FrameReports& reports) {
+    if (reports.observer != nullptr) {
+        return loop.endless ? StepPlainly<R, true, true>(loop, s, reports)
+                            : StepPlainly<R, false, true>(loop, s, reports);
+    }
+    return loop.endless ? StepPlainly<R, true, false>(loop, s, reports)
+                        : StepPlainly<R, false, false>(loop, s, reports);
+}
+
+// The rest of a flight, with every kind of skip.
+template <FlightRule R>
+FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports) {
+    const FlightObserver* observer = reports.observer;
+    Flight flight{loop, start.s, start.frames, reports, {}, {}, false};
     FlightState& s = flight.s;
-    CycleWatch watch{};
+    CycleWatch& watch = flight.watch;
+    CycleStretch earlier{};
+    bool earlierTraced = false;
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
-    Tries tries{kPlainRangeRunMisses + 1, 0};
-    Tries sums{0, 0};
+    Tries tries{kPlainRangeRunMisses + 1, 0, 0};
+    Tries sums{0, 0, 0};
     std::int64_t period = -1; // of f from m; 0 when too long to skip
     std::int64_t cycles = 1;  // per cyclic block
     int backoff = 0;          // cyclic blocks that failed in a row, capped
     int linearVisits = 0;     // visits to m that take two-frame blocks instead
     int failures = 0;         // blocks in a row that skipped nothing, capped
     std::int64_t plain = 0;   // frames to step before the next block
+    // What crossing a cycle cost the last time, in frames stepped plainly;
+    // at first, as if a cycle cost as much as summing 1024 of them.
+    constexpr std::int64_t kCyclesPerSumAtFirst = 1024;
+    std::int64_t cycleWork = kCyclesPerSumAtFirst * kPhaseCost;
     while (flight.done < loop.frames && Continues<R>(s, loop)) {
         const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
         if (atMax && period < 0) {
@@ -692,10 +916,17 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
                 }
                 continue;
             }
-            watch = {true, true, s, flight.done};
+            if (kFalls<R> && cycle.mapped && observer == nullptr &&
+                TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced)) {
+                continue;
+            }
+            if (watch.seen && watch.work > 0 && flight.done > watch.done) {
+                cycleWork = watch.work * cycle.period / (flight.done - watch.done);
+            }
+            watch = WatchFrom(s, flight.done);
         }
         if (kFalls<R> && cycleStart && cycle.mapped && observer == nullptr &&
-            flight.done >= sums.next && TakeWholeCycles<R>(flight, cycle, sums)) {
+            flight.done >= sums.next && TakeWholeCycles<R>(flight, cycle, sums, cycleWork)) {
             continue;
         }
         // Cycles that can be summed are stepped as a block only once summing
@@ -703,29 +934,24 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
         const bool summable = cycle.mapped && observer == nullptr &&
                               cycle.period <= kLongestCycleToSum &&
                               sums.misses < kSumsMissesBeforeBlocks;
-        // A cycle too long to sum is stepped as a block only once v keeps its
-        // bits: while v moves, runs through the fall speed's range cross a
-        // cycle for less than stepping it.
-        const bool longAndMoving =
-            cycle.mapped && cycle.period > kLongestCycleToSum && !SameBits(s.v - loop.c, s.v);
-        const bool cyclicBlock =
-            cycleStart && period >= 2 && linearVisits == 0 && !summable && !longAndMoving;
+        // Only short cycles are stepped as blocks (period is 0 for longer
+        // ones): a longer one is crossed run by run for less.
+        const bool cyclicBlock = cycleStart && period >= 2 && linearVisits == 0 && !summable;
         if (cycleStart && !cyclicBlock && linearVisits > 0) {
             --linearVisits;
         }
         if (kFalls<R> && !cyclicBlock) {
-            if (flight.done >= tries.next && TakeFallRangeRun<R>(flight, cycle, tries, watch)) {
+            if (flight.done >= tries.next && TakeFallRangeRun<R>(flight, cycle, tries)) {
                 plain = 0;
                 continue;
             }
             if (tries.misses <= kPlainRangeRunMisses) {
-                StepOne<R>(flight, watch);
+                StepFrames<R>(flight, tries.next - flight.done);
                 continue;
             }
         }
         if (plain > 0 && !cycleStart) {
-            StepOne<R>(flight, watch);
-            --plain;
+            plain -= StepFrames<R>(flight, plain);
             continue;
         }
         plain = 0;
@@ -736,16 +962,15 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
             block.cyclic = true;
         }
         if (loop.frames - flight.done < block.frames) {
-            StepOne<R>(flight, watch);
+            StepOne<R>(flight);
             continue;
         }
         const BlockEnd end = StepBlock<R>(flight, block);
+        watch.work += block.frames * kBlockFrameWork;
         if (end == BlockEnd::LoopEnded) {
             break;
         }
         const bool steady = !Moves(block.v) && block.y.constant;
-        watch.steady =
-            watch.steady && steady && SameBits(s.v, watch.state.v) && SameBits(s.y, watch.state.y);
         if (end == BlockEnd::Cut) {
             continue;
         }
@@ -756,6 +981,7 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
             continue;
         }
         const std::int64_t j = RepeatsAhead<R>(flight, block);
+        watch.work += kRepeatCheckWork;
         if (j > 0) {
             SkipBlocks<R>(flight, block, j);
             backoff = 0;
@@ -776,10 +1002,21 @@ FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver*
             }
         }
     }
-    if (observer != nullptr) {
-        Flush(flight.reports);
-    }
+    reports = flight.reports;
     return {s, flight.done};
+}
+
+template <FlightRule R>
+FlightEnd FlyBy(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {
+    FrameReports reports{observer, loop.axis, 0, 0, 0, 0};
+    FlightEnd end = FlyPlainly<R>(loop, start, reports);
+    if (end.frames < loop.frames && Continues<R>(end.s, loop)) {
+        end = FlyFast<R>(loop, end, reports);
+    }
+    if (observer != nullptr) {
+        Flush(reports);
+    }
+    return end;
 }
 
 FlightEnd FlyByRule(const FlightLoop& loop, FlightState start, const FlightObserver* observer) {

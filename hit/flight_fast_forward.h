@@ -1,15 +1,61 @@
 // Runs a flight loop to its end with the result of stepping every frame, bit
 // for bit, without stepping every frame.
 //
-// Frames are taken in blocks: two frames, or one whole cycle of the fall
-// speed once it runs in one (after it was held at m). A block is stepped
-// frame by frame; where it shows that the next blocks repeat it with every
-// quantity shifted by a constant, they are skipped at once (see
-// flight_fast_forward.cpp for why each skip is exact). A block after which
-// the state is what it was before it repeats for ever: the remaining whole
-// blocks change nothing. Once the fall speed cycles, runs of frames on which
-// it matters only through its range are crossed at once between blocks
-// (fall_range_run.h).
+// The plain loop. A flight's first 2048 frames are stepped one by one: every
+// flight the window starts without a Combo Delay, from a finite knockback,
+// ends within them, and no skip pays for itself on so few. A longer flight
+// goes on in the fast loop, which tries the skips below and steps frames
+// plainly where none applies. A skip starts from the state the frames
+// before it reached and ends in the state stepping would reach; its checks
+// decide only whether it is taken.
+//
+// Why a skip can be exact. The floats of one binade and sign are the integer
+// coordinates of one lattice (float_lattice.h). Inside it v - c moves v by a
+// fixed number of spacings a frame, and f + g moves f the same way, until
+// the value leaves the binade (fall_speed_cycle.h traces f's cycle as such
+// lines). A frame moves y by the step its addends settle (distance_window.h):
+// where they lie inside the window of one step, with room for the error of
+// the double sums; or, where y and the partial sums stay in y's binade,
+// through an increment that depends on the addends alone, monotone in each,
+// and a floor of their exact sum in fine enough units. What a skip checks is
+// linear or monotone in the frame (or the cycle), so its first frame and its
+// last stand for every one between.
+//
+// The skips, in the order they are tried. The first three come at visits of
+// f to m, where its cycle starts again.
+// 1. Repeated state (this file): the state of the last visit to m comes back;
+//    it would for ever, so the frame limit is used up at once, and an endless
+//    loop ends there.
+// 2. Repeated cycles (repeated_cycles.h): where v keeps its bits, or stays
+//    below half a spacing of y's doubles, and y stays in the middle of its
+//    binade, the stretch since the last visit repeats with y shifted by its
+//    net step, when that is even (two in a row with odd nets, as a pair).
+//    This takes the long tail of a flight once v has stalled.
+// 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
+//    over as many as v drifts by less than a spacing of y in: each phase's
+//    step is a floor of a linear function of the cycle; ties are found by
+//    their remainders. Tried only where the cycles a pass can take would
+//    cost more to cross otherwise, as the last cycle did.
+// 4. Runs along lines (line_sums.h): while f and v each stay on one line,
+//    each frame's step is a floor of a linear function of the frame, and the
+//    run's sum is a floor sum however often the step changes; where the sums
+//    are exact, the ties that come back every few frames are counted too.
+//    Tried first after such a run, and where runs through the range come
+//    out short.
+// 5. Runs through the fall speed's range (fall_range_run.h): where f matters
+//    only through its range (windows), through its first and last values
+//    (the monotone increment, or y held), or not at all (y infinite or NaN),
+//    across many frames and cycles. After looks that find none, the next
+//    comes later and later, with frames stepped plainly between.
+// 6. Repeated blocks (this file): two frames, or one whole cycle of up to
+//    1024 frames, stepped with every quantity tracked; where each moved by
+//    a fixed step, and y's steps are settled by windows, by a steady
+//    rounding, by the parity of exact sums, or y was held, the following
+//    blocks repeat the block shifted, as many as the lattices, the bars and
+//    the windows allow, worked out in integers.
+//
+// With an observer the loops take only skips that report nothing new (v and
+// y keep their bits), up to the frames it wants one by one.
 #ifndef QUORVANE_FLIGHT_FAST_FORWARD_H
 #define QUORVANE_FLIGHT_FAST_FORWARD_H
 

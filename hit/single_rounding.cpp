@@ -12,13 +12,20 @@ float RoundedProduct(std::int32_t a, std::int32_t b) {
 }
 
 float RoundedProduct(std::int32_t n, float c) {
-    // c = mantissa * 2^scale with a 24-bit integer mantissa; n * mantissa is exact
-    // in 64 bits, its conversion is the one rounding, and the power of two after
-    // it is exact.
-    int exponent = 0;
-    const float fraction = std::frexp(c, &exponent);
-    const auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 24));
-    return std::ldexp(static_cast<float>(n * mantissa), exponent - 24);
+    // c = mantissa * 2^scale with a 24-bit integer mantissa, read off its bits;
+    // n * mantissa is exact in 64 bits, its conversion is the one rounding,
+    // and the power of two after it is exact.
+    constexpr int kFractionBits = 23;
+    constexpr int kExponentBias = 127;
+    const std::uint32_t bits = BitCast<std::uint32_t>(c);
+    const auto field = static_cast<int>((bits >> kFractionBits) & 0xFFu);
+    std::int64_t mantissa = (bits & 0x7FFFFFu) | (std::int64_t{1} << kFractionBits);
+    if ((bits >> 31) != 0) {
+        mantissa = -mantissa;
+    }
+    const int scale = field - kExponentBias - kFractionBits;
+    const double power = BitCast<double>(static_cast<std::uint64_t>(scale + 1023) << 52);
+    return static_cast<float>(static_cast<double>(static_cast<float>(n * mantissa)) * power);
 }
 
 float RoundedSum(float s, std::int32_t n) {

@@ -61,11 +61,13 @@ char* WriteWholeFloatDigits(float whole, char* out) {
 
 // Appends '.' and the six decimals of m, which lies in 0 to 999999.
 char* WriteSixDecimals(std::uint32_t m, char* out) {
+    constexpr int kDecimals = 6;
     *out++ = '.';
-    for (std::uint32_t scale = 100000u; scale != 0; scale /= 10u) {
-        *out++ = static_cast<char>('0' + (m / scale) % 10u);
+    for (int i = kDecimals - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + m % 10u);
+        m /= 10u;
     }
-    return out;
+    return out + kDecimals;
 }
 
 } // namespace

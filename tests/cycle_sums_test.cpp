@@ -12,11 +12,6 @@
 
 namespace {
 
-Wide FloorDivide(Wide x, Wide d) {
-    const Wide q = x / d;
-    return q * d > x ? q - 1 : q;
-}
-
 // What a frame does whose line value is x = (X + 1/2 + 2^28) Q: the inner
 // rounding takes floor(X + 1/2), or on a tie of X possibly the integer below
 // (which one depends on parities outside the line); y's step is the outer

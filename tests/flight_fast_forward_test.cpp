@@ -333,6 +333,112 @@ TEST(FlightFastForward, MatchesSteppingOnTinyAnglesWithCyclingFallSpeeds) {
     }
 }
 
+// The slowest inputs found by the searches, as the window and the batch
+// make them (Combo Delay 2147483647) and as the fuzz target found them: a
+// fall speed cycling every 94,000 frames from angle 180 and a Fall
+// Acceleration read through the wrapped divisor, where the speed stalls
+// near -4 and the distance creeps on a few phases of each cycle past a tie;
+// a steep angle near 270 cycling every 69,000 frames, the distance ending
+// near -2^50; a speed that grows from a subnormal by less than half a
+// spacing of the distance's doubles while the fall speed cycles every six
+// frames. After the speed stalls whole cycles repeat with the distance
+// shifted.
+TEST(FlightFastForward, MatchesSteppingOnTheSlowestFamiliesFound) {
+    const std::int64_t n = LongFlights() ? 2147483646 : 45000001;
+    struct Bits4 {
+        std::uint32_t v, c, g, m;
+    };
+    const Bits4 window[] = {
+        {0x33872C3Du, 0x341F9401u, 0x3AADD466u,
+         0xC2F8C0E1u}, // angle 180, 0.00001612349 / -124.37672
+        {0x418C5C9Fu, 0x3FD998C0u, 0x357446B9u,
+         0xBD80980Bu}, // angle 269.68372, 0.00000091 / -.06279
+    };
+    for (const Bits4& b : window) {
+        const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
+        ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
+        ExpectSame({Loop::Rising, -v, c, g, m, Limit(n)}, false);
+    }
+    const float v = FromBits(0x00480000u), c = FromBits(0x80C20000u);
+    const float g = FromBits(0x3F00BF80u), m = FromBits(0xC0400000u);
+    ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
+    // Without a frame limit the flight never slows: it stops once its state
+    // repeats, after the distance stalls at -2^26 (some 5 * 10^7 frames).
+    constexpr std::int64_t kPastTheStall = std::int64_t{1} << 26;
+    const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kPastTheStall, nullptr);
+    EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+}
+
+// Found by the fuzz target: subnormal speeds and fall values whose every
+// sum is exact, the distance falling and rising again inside runs along
+// lines before whole cycles repeat; a repeat must know how far the distance
+// went inside each of them.
+TEST(FlightFastForward, MatchesSteppingOnTheFuzzTargetsFindings) {
+    const FlightCase cases[] = {
+        {Loop::AirForFrames, FromBits(0x001EAAF0u), 0.0f, FromBits(0x00002F02u),
+         FromBits(0x803F5801u), Limit(16154)},
+        {Loop::AirForFrames, FromBits(0x001EAAF0u), 0.0f, FromBits(0x00014300u),
+         FromBits(0x803F5802u), Limit(16154)},
+    };
+    for (const FlightCase& fc : cases) {
+        ExpectSame(fc, true);
+    }
+}
+
+// Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
+// speed that drifts slowly or fast, until well after it stalls: the cycles
+// are crossed along lines of f and v, through the fall speed's range, by
+// sums, and once v keeps its bits by repeats.
+TEST(FlightFastForward, MatchesSteppingOnCyclesOf2To14Through2To17Frames) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    const float ms[] = {-3.0f, -124.37672f};
+    const float directions[] = {1.7453292e-7f, 8.742278e-8f, 0.70710677f};
+    const std::size_t count = ShortFlights() ? 1 : std::size(directions);
+    for (int bits = 14; bits <= 17; ++bits) {
+        for (float m : ms) {
+            const float g = -m / static_cast<float>((1 << bits) - 3);
+            for (std::size_t d = 0; d < count; ++d) {
+                const Axis a = AxisOf(98.760002f, directions[d]);
+                ExpectSame({Loop::AirForFrames, a.v, a.c, g, m, Limit(n)}, false);
+                ExpectSame({Loop::Rising, -a.v, a.c, g, m, Limit(n)}, false);
+            }
+        }
+    }
+}
+
+// A distance that keeps its bits while the speed still moves: held at a
+// power of two, where half a spacing outwards is a tie; held at 0, or near
+// it, by a speed and a fall speed that move by opposite amounts; infinite or
+// NaN; held at a power of two while the speed grows below the distance's
+// doubles.
+TEST(FlightFastForward, MatchesSteppingWhereTheDistanceIsHeld) {
+    const std::int64_t n = LongFlights() ? 400000001 : 30000001;
+    const float inf = std::numeric_limits<float>::infinity();
+    const FlightCase cases[] = {
+        {Loop::AirForFrames, FromBits(0xC1DE348Eu), FromBits(0xBEEFD570u), FromBits(0x30966ED4u),
+         FromBits(0xBCA3519Cu), Limit(n)},
+        {Loop::AirForFrames, FromBits(0x42C1DB20u), FromBits(0xC8252403u), FromBits(0x337B02A6u),
+         -1.0f, Limit(n)},
+        {Loop::AirUntilSlow, FromBits(0xC7FF2470u), FromBits(0xBB86AADFu), FromBits(0x40C24CE8u),
+         FromBits(0xC2831CA5u), kNoLimit},
+        {Loop::AirForFrames, 0.0f, -1.0f, -1.0f, 2.0f, Limit(n)},
+        {Loop::AirForFrames, -0.0f, 1e-45f, 1e-45f, 120.326f, Limit(n)},
+        {Loop::AirForFrames, FromBits(0xB522C9B4u), 1.0f, 1.0f, 5.81444e11f, Limit(n)},
+        {Loop::AirForFrames, FromBits(0x34941459u), -1.0f, -1.0f, 3.35521e-09f, Limit(n)},
+        {Loop::Rising, 0.0f, -1.0f, 1.0f, 8.87709e15f, Limit(n)},
+        {Loop::AirForFrames, FromBits(0x926A30A3u), FromBits(0x6BA07276u), 1.0f, -1083.53f,
+         Limit(n)},
+        {Loop::AirForFrames, 1e30f, -1e30f, 0.25f, -1.0f, Limit(n)},
+        {Loop::AirForFrames, inf, 1.0f, 0.001f, -1.0f, Limit(n)},
+        {Loop::Rising, std::nanf(""), 4.07004e-39f, -5.57724e-35f, 5.58891e-36f, Limit(n)},
+        {Loop::AirForFrames, FromBits(0x000000EEu), FromBits(0x08162C3Bu), 0.5f, -1.0f, Limit(n)},
+        {Loop::Rising, FromBits(0x092DE028u), FromBits(0x8B1BE696u), 0.5f, -1.0f, Limit(n)},
+    };
+    for (const FlightCase& fc : cases) {
+        ExpectSame(fc, false, std::int64_t{1} << 26);
+    }
+}
+
 // A speed held at half a spacing of the distance's binade (2^25 where y
 // passes 2^49), with a fall speed that cycles or settles: the double sums
 // then land next to the tie between two steps, or on it, and whether a step

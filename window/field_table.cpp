@@ -51,8 +51,13 @@ FieldTable& TableOf(void* window) {
 void StoreText(FieldTable& table, int control, const char* text) {
     const int slot = Slot(control);
     if (slot >= 0) {
-        std::strncpy(table.texts[slot], text, kFieldTableTextCapacity);
-        table.texts[slot][kFieldTableTextCapacity] = '\0';
+        char* stored = table.texts[slot];
+        int length = 0;
+        while (length < kFieldTableTextCapacity && text[length] != '\0') {
+            stored[length] = text[length];
+            ++length;
+        }
+        stored[length] = '\0';
     }
 }
 
@@ -62,7 +67,10 @@ std::uint32_t TableReadUnsigned(void* window, int control) {
 
 FieldText TableReadText(void* window, int control) {
     FieldText text = {};
-    std::strncpy(text.chars, FieldTextOf(TableOf(window), control), sizeof text.chars - 1);
+    const char* stored = FieldTextOf(TableOf(window), control);
+    for (std::size_t i = 0; i + 1 < sizeof text.chars && stored[i] != '\0'; ++i) {
+        text.chars[i] = stored[i];
+    }
     return text;
 }
 

@@ -92,8 +92,13 @@ std::string Excerpt(std::string_view text) {
         ++characters;
     }
     end = std::min(end, text.size());
-    std::string quoted = "\"" + std::string(text.substr(0, end)) + "\"";
-    return end < text.size() ? quoted + "\u2026" : quoted;
+    std::string quoted = "\"";
+    quoted.append(text.substr(0, end));
+    quoted += '"';
+    if (end < text.size()) {
+        quoted += "\u2026";
+    }
+    return quoted;
 }
 
 // The value as the link gives it, or "" with a message in `why`.

@@ -1,0 +1,187 @@
+// Runs along the lines of f and v against the frames stepped one by one: the
+// floor sums against adding the floors up, and every run found against
+// stepping its frames, for the three loops that add a fall speed.
+#include "hit/line_sums.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+namespace {
+
+TEST(LineSums, FloorSumsAddTheFloorsUp) {
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        const std::int64_t n = static_cast<std::int64_t>(random() % 300);
+        const int mBits = 1 + static_cast<int>(random() % 40);
+        const Wide m =
+            i % 2 == 0 ? Wide{1} << mBits : 1 + static_cast<Wide>(random() >> (64 - mBits));
+        const auto spread = [&](int bits) {
+            const Wide x = static_cast<Wide>(random() >> (64 - bits));
+            return random() % 2 == 0 ? x : -x;
+        };
+        const Wide a = spread(1 + static_cast<int>(random() % 50));
+        const Wide b = spread(1 + static_cast<int>(random() % 55));
+        Wide sum = 0;
+        for (std::int64_t t = 0; t < n; ++t) {
+            sum += FloorDivide(a * t + b, m);
+        }
+        ASSERT_TRUE(FloorSum(n, m, a, b) == sum) << "n " << n << " case " << i;
+    }
+}
+
+float FromBits(std::uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
+
+// A magnitude 2^e times a mantissa in [1, 2), either sign.
+float Random(std::mt19937_64& random, int low, int high) {
+    std::uniform_real_distribution<float> mantissa(1.0f, 2.0f);
+    std::uniform_int_distribution<int> exponent(low, high);
+    const float x = std::ldexp(mantissa(random), exponent(random));
+    return random() % 2 == 0 ? x : -x;
+}
+
+template <FlightRule R>
+void ExpectRunsMatchStepping(std::mt19937_64& random, int cases) {
+    static FallSpeedCycle cycle;
+    int runs = 0;
+    for (int i = 0; i < cases; ++i) {
+        // A fall speed that cycles (m below 0, g above it), or moves on,
+        // or is held; a speed and a distance of many magnitudes.
+        const float m = i % 3 == 0 ? Random(random, -20, 12) : -std::fabs(Random(random, -12, 12));
+        const float g = i % 3 == 0
+                            ? Random(random, -30, 4)
+                            : -m / std::ldexp(1.0f + static_cast<float>(random() % 1000) / 1000.0f,
+                                              static_cast<int>(random() % 16) + 1);
+        TraceFallSpeedCycle(g, m, cycle);
+        float f = i % 3 == 0 ? Random(random, -20, 12) : m;
+        if (cycle.mapped && i % 3 != 0) {
+            f = FallSpeedAt(cycle, static_cast<std::int64_t>(random() % cycle.period));
+        }
+        const FlightLoop loop{R,     Random(random, -40, 2), g, m, std::int64_t{1} << 31,
+                              false, FlightAxis::Vertical};
+        FlightState s{f, Random(random, -30, 16), Random(random, -10, 60)};
+        if (random() % 4 == 0) {
+            s.v = FromBits(0x4C000000u); // 2^25, which a small c leaves as it is
+        }
+        const FallPath fall = FallPathFrom(s.f, g, m, cycle);
+        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
+            continue;
+        }
+        const std::int64_t most = std::int64_t{1} << (4 + random() % 18);
+        const LineRun run = LineRunFrom<R>(loop, s, fall, most);
+        if (run.frames == 0) {
+            continue;
+        }
+        ++runs;
+        ASSERT_LE(run.frames, most);
+        FlightState stepped = s;
+        for (std::int64_t t = 0; t < run.frames; ++t) {
+            ASSERT_TRUE(Continues<R>(stepped, loop)) << "case " << i << " frame " << t;
+            StepFrame<R>(stepped, loop);
+        }
+        ASSERT_TRUE(SameState(stepped, run.end))
+            << "case " << i << " after " << run.frames << " frames: y " << stepped.y << " against "
+            << run.end.y;
+    }
+    // Enough of the cases start a run to mean something.
+    EXPECT_GT(runs, cases / 20);
+}
+
+// A speed and a fall speed that move by the same whole amount, so that their
+// exact sum (or difference, rising) never moves, and a distance for which it
+// lies half way between two steps on every frame.
+template <FlightRule R>
+void ExpectTiedRunsMatchStepping(std::mt19937_64& random, int cases) {
+    static FallSpeedCycle cycle;
+    cycle.mapped = false;
+    int runs = 0;
+    for (int i = 0; i < cases; ++i) {
+        const int e = 10 + static_cast<int>(random() % 10);
+        const float g = static_cast<float>(1 + random() % 3);
+        const float c = kSubtractsFallSpeed<R> ? -g : g;
+        const float f = std::ldexp(1.0f, e) + g * static_cast<float>(random() % 64);
+        const float u = std::ldexp(1.0f, e + 6 - 23); // y's spacing, y near 2^(e + 6)
+        const float v = kSubtractsFallSpeed<R> ? f + u * (2.5f + static_cast<float>(random() % 4))
+                                               : -f + u * (0.5f + static_cast<float>(random() % 4));
+        const float y = std::ldexp(1.5f, e + 6) + u * 2 * static_cast<float>(random() % 1000);
+        const FlightLoop loop{R, c, g, 1e30f, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        const FlightState s{f, v, y};
+        const FallPath fall = FallPathFrom(s.f, g, loop.m, cycle);
+        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
+            continue;
+        }
+        const LineRun run = LineRunFrom<R>(loop, s, fall, 1 << 14);
+        if (run.frames == 0) {
+            continue;
+        }
+        ++runs;
+        FlightState stepped = s;
+        for (std::int64_t t = 0; t < run.frames; ++t) {
+            StepFrame<R>(stepped, loop);
+        }
+        ASSERT_TRUE(SameState(stepped, run.end))
+            << "case " << i << " y " << stepped.y << " against " << run.end.y;
+    }
+    EXPECT_GT(runs, cases / 4);
+}
+
+// A speed that keeps its bits and a fall speed that moves by a few quarters
+// of the distance's spacing a frame, every sum exact: ties come back every
+// few frames, each taking the step that leaves the distance even.
+template <FlightRule R>
+void ExpectPeriodicTiesMatchStepping(std::mt19937_64& random, int cases) {
+    static FallSpeedCycle cycle;
+    cycle.mapped = false;
+    int runs = 0;
+    for (int i = 0; i < cases; ++i) {
+        // f far from 0 against its step, so that its line is long, and v
+        // nearly cancelling it: y, near 2^(e + 12) with spacing u, moves by
+        // a few thousand spacings a frame at most.
+        const int e = 10 + static_cast<int>(random() % 10);
+        const float u = std::ldexp(1.0f, e + 12 - 23);
+        const float g = u * static_cast<float>(1 + random() % 15) / 4;
+        const float f = -std::ldexp(1.0f, e) + g * static_cast<float>(random() % 64);
+        const float near = u * static_cast<float>(random() % 64) / 2;
+        const float v = kSubtractsFallSpeed<R> ? f + u * 4096 + near : -f + near;
+        const float y = std::ldexp(1.5f, e + 12) + u * static_cast<float>(random() % 1000);
+        const FlightLoop loop{
+            R, 0.0f, g, 1e30f, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        const FlightState s{f, v, y};
+        const FallPath fall = FallPathFrom(s.f, g, loop.m, cycle);
+        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
+            continue;
+        }
+        const LineRun run = LineRunFrom<R>(loop, s, fall, 1 << 12);
+        if (run.frames == 0) {
+            continue;
+        }
+        ++runs;
+        FlightState stepped = s;
+        for (std::int64_t t = 0; t < run.frames; ++t) {
+            StepFrame<R>(stepped, loop);
+        }
+        ASSERT_TRUE(SameState(stepped, run.end))
+            << "case " << i << " after " << run.frames << " frames: y " << stepped.y << " against "
+            << run.end.y;
+    }
+    EXPECT_GT(runs, cases / 5) << "runs";
+}
+
+TEST(LineSums, RunsMatchSteppingTheirFrames) {
+    std::mt19937_64 random(12);
+    ExpectRunsMatchStepping<FlightRule::AirForFrames>(random, 3000);
+    ExpectRunsMatchStepping<FlightRule::AirUntilSlow>(random, 3000);
+    ExpectRunsMatchStepping<FlightRule::Rising>(random, 3000);
+    ExpectTiedRunsMatchStepping<FlightRule::AirForFrames>(random, 500);
+    ExpectTiedRunsMatchStepping<FlightRule::Rising>(random, 500);
+    ExpectPeriodicTiesMatchStepping<FlightRule::AirForFrames>(random, 500);
+    ExpectPeriodicTiesMatchStepping<FlightRule::AirUntilSlow>(random, 500);
+    ExpectPeriodicTiesMatchStepping<FlightRule::Rising>(random, 500);
+}
+
+} // namespace
