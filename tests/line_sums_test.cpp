@@ -2,6 +2,7 @@
 // floor sums against adding the floors up, and every run found against
 // stepping its frames, for the three loops that add a fall speed.
 #include "hit/line_sums.h"
+#include "numtext/bit_cast.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST(LineSums, FloorSumsAddTheFloorsUp) {
 }
 
 float FromBits(std::uint32_t bits) {
-    return std::bit_cast<float>(bits);
+    return BitCast<float>(bits);
 }
 
 // A magnitude 2^e times a mantissa in [1, 2), either sign.
