@@ -414,12 +414,15 @@
                     : element('circle', {class: 'frame', cx: px, cy: py, r: 3, 'data-frame': m.row},
                               plot);
                 points.push({row: m.row, px, py, shape});
-                if (m.row === 0) {
-                    element('text', {class: 'launch-label', x: px + 8, y: py + (data.fallen ? -8 : 16)},
-                            plot, 'Launch');
-                }
             }
             const last = data.marks[data.marks.length - 1];
+            // The launch is named where the end's label leaves room for it.
+            const launch = points[0];
+            if (launch !== undefined && launch.row === 0 && last !== undefined &&
+                Math.hypot(toX(last.x) - launch.px, toY(last.y) - launch.py) > 60) {
+                element('text', {class: 'launch-label', x: launch.px + 8,
+                                 y: launch.py + (data.fallen ? -8 : 16)}, plot, 'Launch');
+            }
             if (last !== undefined && Number.isFinite(last.x) && Number.isFinite(last.y)) {
                 const [xText, yText] = textsAt(last.row);
                 const px = toX(last.x);
