@@ -46,6 +46,34 @@ float Random(std::mt19937_64& random, int low, int high) {
     return random() % 2 == 0 ? x : -x;
 }
 
+// Finds the run along lines from s, at most `most` frames, and checks it
+// against stepping its frames one by one. False when no run starts there.
+template <FlightRule R>
+bool RunMatchesStepping(const FlightLoop& loop, const FlightState& s, FallSpeedCycle& cycle,
+                        std::int64_t most, int label) {
+    const FallPath fall = FallPathFrom(s.f, loop.g, loop.m, cycle);
+    if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
+        return false;
+    }
+    const LineRun run = LineRunFrom<R>(loop, s, fall, most);
+    if (run.frames == 0) {
+        return false;
+    }
+    EXPECT_LE(run.frames, most) << "case " << label;
+    FlightState stepped = s;
+    for (std::int64_t t = 0; t < run.frames; ++t) {
+        if (!Continues<R>(stepped, loop)) {
+            ADD_FAILURE() << "case " << label << " ends at frame " << t;
+            return true;
+        }
+        StepFrame<R>(stepped, loop);
+    }
+    EXPECT_TRUE(SameState(stepped, run.end))
+        << "case " << label << " after " << run.frames << " frames: y " << stepped.y << " against "
+        << run.end.y;
+    return true;
+}
+
 template <FlightRule R>
 void ExpectRunsMatchStepping(std::mt19937_64& random, int cases) {
     static FallSpeedCycle cycle;
@@ -69,25 +97,8 @@ void ExpectRunsMatchStepping(std::mt19937_64& random, int cases) {
         if (random() % 4 == 0) {
             s.v = FromBits(0x4C000000u); // 2^25, which a small c leaves as it is
         }
-        const FallPath fall = FallPathFrom(s.f, g, m, cycle);
-        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
-            continue;
-        }
         const std::int64_t most = std::int64_t{1} << (4 + random() % 18);
-        const LineRun run = LineRunFrom<R>(loop, s, fall, most);
-        if (run.frames == 0) {
-            continue;
-        }
-        ++runs;
-        ASSERT_LE(run.frames, most);
-        FlightState stepped = s;
-        for (std::int64_t t = 0; t < run.frames; ++t) {
-            ASSERT_TRUE(Continues<R>(stepped, loop)) << "case " << i << " frame " << t;
-            StepFrame<R>(stepped, loop);
-        }
-        ASSERT_TRUE(SameState(stepped, run.end))
-            << "case " << i << " after " << run.frames << " frames: y " << stepped.y << " against "
-            << run.end.y;
+        runs += RunMatchesStepping<R>(loop, s, cycle, most, i) ? 1 : 0;
     }
     // Enough of the cases start a run to mean something.
     EXPECT_GT(runs, cases / 20);
@@ -112,21 +123,7 @@ void ExpectTiedRunsMatchStepping(std::mt19937_64& random, int cases) {
         const float y = std::ldexp(1.5f, e + 6) + u * 2 * static_cast<float>(random() % 1000);
         const FlightLoop loop{R, c, g, 1e30f, std::int64_t{1} << 31, false, FlightAxis::Vertical};
         const FlightState s{f, v, y};
-        const FallPath fall = FallPathFrom(s.f, g, loop.m, cycle);
-        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
-            continue;
-        }
-        const LineRun run = LineRunFrom<R>(loop, s, fall, 1 << 14);
-        if (run.frames == 0) {
-            continue;
-        }
-        ++runs;
-        FlightState stepped = s;
-        for (std::int64_t t = 0; t < run.frames; ++t) {
-            StepFrame<R>(stepped, loop);
-        }
-        ASSERT_TRUE(SameState(stepped, run.end))
-            << "case " << i << " y " << stepped.y << " against " << run.end.y;
+        runs += RunMatchesStepping<R>(loop, s, cycle, 1 << 14, i) ? 1 : 0;
     }
     EXPECT_GT(runs, cases / 4);
 }
@@ -153,22 +150,7 @@ void ExpectPeriodicTiesMatchStepping(std::mt19937_64& random, int cases) {
         const FlightLoop loop{
             R, 0.0f, g, 1e30f, std::int64_t{1} << 31, false, FlightAxis::Vertical};
         const FlightState s{f, v, y};
-        const FallPath fall = FallPathFrom(s.f, g, loop.m, cycle);
-        if (fall.kind == FallPathKind::None || !Continues<R>(s, loop)) {
-            continue;
-        }
-        const LineRun run = LineRunFrom<R>(loop, s, fall, 1 << 12);
-        if (run.frames == 0) {
-            continue;
-        }
-        ++runs;
-        FlightState stepped = s;
-        for (std::int64_t t = 0; t < run.frames; ++t) {
-            StepFrame<R>(stepped, loop);
-        }
-        ASSERT_TRUE(SameState(stepped, run.end))
-            << "case " << i << " after " << run.frames << " frames: y " << stepped.y << " against "
-            << run.end.y;
+        runs += RunMatchesStepping<R>(loop, s, cycle, 1 << 12, i) ? 1 : 0;
     }
     EXPECT_GT(runs, cases / 5) << "runs";
 }
