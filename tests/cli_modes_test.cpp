@@ -452,18 +452,7 @@ CliRun RunScript(std::string script) {
     for (std::size_t at; (at = script.find("CLI")) != std::string::npos;) {
         script.replace(at, 3, QUORVANE_CLI);
     }
-    FILE* pipe = popen(("bash -c " + ShellQuoted(script) + " 2>&1").c_str(), "r");
-    CliRun run = {"", -1};
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        run.out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunShell("bash -c " + ShellQuoted(script) + " 2>&1");
 }
 
 // Every mode, with what it reads on standard input.

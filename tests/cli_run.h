@@ -20,13 +20,8 @@ inline std::string ShellQuoted(const std::string& word) {
     return quoted + "'";
 }
 
-// Runs the tool with `args`, feeding `input` on standard input.
-inline CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "") {
-    std::string command = "printf '%s' " + ShellQuoted(input) + " | " QUORVANE_CLI;
-    for (const std::string& arg : args) {
-        command += ' ' + ShellQuoted(arg);
-    }
-    command += " 2>&1";
+// Runs a shell command line and gathers what it writes on standard output.
+inline CliRun RunShell(const std::string& command) {
     FILE* pipe = popen(command.c_str(), "r");
     CliRun run = {"", -1};
     if (pipe == nullptr) {
@@ -39,6 +34,15 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::string& in
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// Runs the tool with `args`, feeding `input` on standard input.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+    std::string command = "printf '%s' " + ShellQuoted(input) + " | " QUORVANE_CLI;
+    for (const std::string& arg : args) {
+        command += ' ' + ShellQuoted(arg);
+    }
+    return RunShell(command + " 2>&1");
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {
