@@ -9,18 +9,48 @@
 
 namespace {
 
+// "00" to "99": the digits are written two at a time.
+constexpr struct DigitPairs {
+    char digits[200];
+} kDigitPairs = [] {
+    DigitPairs pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs.digits[2 * n] = static_cast<char>('0' + n / 10);
+        pairs.digits[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// Writes the two digits of n, which is below 100.
+void WritePair(std::uint32_t n, char* out) {
+    std::memcpy(out, kDigitPairs.digits + 2 * n, 2);
+}
+
+// How many decimal digits n has, 1 for 0.
+int DigitCount(std::uint32_t n) {
+    constexpr int kMostDigits = 10;
+    int count = 1;
+    for (std::uint32_t below = 10; count < kMostDigits && n >= below; below *= 10u) {
+        ++count;
+    }
+    return count;
+}
+
 // Appends the decimal digits of n, most significant first, "0" for 0.
 char* WriteDigits(std::uint32_t n, char* out) {
-    char reversed[10];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + n % 10u);
-        n /= 10u;
-    } while (n != 0);
-    while (count > 0) {
-        *out++ = reversed[--count];
+    char* const end = out + DigitCount(n);
+    char* at = end;
+    while (n >= 100u) {
+        at -= 2;
+        WritePair(n % 100u, at);
+        n /= 100u;
     }
-    return out;
+    if (n >= 10u) {
+        WritePair(n, at - 2);
+    } else {
+        at[-1] = static_cast<char>('0' + n);
+    }
+    return end;
 }
 
 // Appends the exact digits of a whole float of any size. Such a float is a
@@ -61,13 +91,11 @@ char* WriteWholeFloatDigits(float whole, char* out) {
 
 // Appends '.' and the six decimals of m, which lies in 0 to 999999.
 char* WriteSixDecimals(std::uint32_t m, char* out) {
-    constexpr int kDecimals = 6;
-    *out++ = '.';
-    for (int i = kDecimals - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + m % 10u);
-        m /= 10u;
-    }
-    return out + kDecimals;
+    out[0] = '.';
+    WritePair(m / 10000u, out + 1);
+    WritePair(m / 100u % 100u, out + 3);
+    WritePair(m % 100u, out + 5);
+    return out + 7;
 }
 
 } // namespace
