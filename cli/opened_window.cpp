@@ -18,8 +18,12 @@ void Open(OpenedWindow& opened, int fighter) {
     if (fighter >= 0) {
         PickFighter(table, fighter);
     }
+    const FormFields fields = TableFormFields(table);
     for (int slot = 0; slot < FieldTable::kSlots; ++slot) {
+        const int control = slot + kFirstControlNumber;
         opened.textSizes[slot] = static_cast<std::uint16_t>(std::strlen(table.texts[slot]));
+        opened.unsignedValues[slot] = ReadUnsigned(fields, control);
+        opened.firstTexts[slot] = ReadText(fields, control);
     }
 }
 

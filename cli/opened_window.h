@@ -6,12 +6,17 @@
 #define QUORVANE_OPENED_WINDOW_H
 
 #include "window/field_table.h"
+#include "window/form_fields.h"
 
 #include <cstdint>
 
+// Besides the table, each slot's text as a pass reads it: its size, its value
+// as a number box's, and its first characters as a text box's.
 struct OpenedWindow {
     FieldTable table;
-    std::uint16_t textSizes[FieldTable::kSlots]; // of each slot's text, its NUL not counted
+    std::uint16_t textSizes[FieldTable::kSlots]; // its NUL not counted
+    std::uint32_t unsignedValues[FieldTable::kSlots];
+    FieldText firstTexts[FieldTable::kSlots];
 };
 
 // The window opened with `fighter` (a roster index) picked, or with none for

@@ -1,8 +1,10 @@
 #include "session_window.h"
 
+#include "numtext/decimal_text.h"
 #include "window/unsigned_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -77,20 +79,26 @@ bool SessionWindow::RadioChecked(int control) const {
 }
 
 void SessionWindow::Results(ResultTexts& texts) const {
+    static const std::array<int, kResultKeyCount> controls = [] {
+        std::array<int, kResultKeyCount> made = {};
+        for (std::size_t i = 0; i < kResultKeyCount; ++i) {
+            made[i] = ResultKeys()[i].control;
+        }
+        return made;
+    }();
     for (std::size_t i = 0; i < kResultKeyCount; ++i) {
-        texts[i] = TextOf(ResultKeys()[i].control);
+        texts[i] = TextOf(controls[i]);
     }
 }
 
 void SessionWindow::Keep(int slot, const char* text) {
     OwnText& own = texts_[slot];
-    std::size_t size = 0;
-    while (size < kFieldTableTextCapacity && text[size] != '\0') {
-        own.chars[size] = text[size];
-        ++size;
-    }
-    own.chars[size] = '\0';
-    own.size = size;
+    // memchr stops at the first NUL, so it reads no further than the text.
+    const void* nul = std::memchr(text, '\0', kFieldTableTextCapacity);
+    own.size = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
+                              : std::size_t{kFieldTableTextCapacity};
+    std::memcpy(own.chars, text, own.size);
+    own.chars[own.size] = '\0';
     own_ |= Bit(slot);
 }
 
@@ -99,18 +107,33 @@ SessionWindow& SessionWindow::Of(void* window) {
 }
 
 std::uint32_t SessionWindow::ReadUnsignedOf(void* window, int control) {
-    const SlotText text = Of(window).TextOf(control);
+    const SessionWindow& session = Of(window);
+    const int slot = Slot(control);
+    if (slot < 0) {
+        return 0;
+    }
+    if ((session.own_ & Bit(slot)) == 0) {
+        return session.opened_->unsignedValues[slot];
+    }
+    const OwnText& own = session.texts_[slot];
     std::uint32_t value = 0;
-    return ParseUnsignedText(std::string_view(text.chars, text.size), value) ? value : 0;
+    return ParseUnsignedText(std::string_view(own.chars, own.size), value) ? value : 0;
 }
 
 FieldText SessionWindow::ReadTextOf(void* window, int control) {
+    const SessionWindow& session = Of(window);
+    const int slot = Slot(control);
+    if (slot < 0) {
+        return {};
+    }
+    if ((session.own_ & Bit(slot)) == 0) {
+        return session.opened_->firstTexts[slot];
+    }
     // The slot holds the text's NUL and may be read whole, so its first 13
     // bytes hold the text's first 13 characters and, after a shorter text,
     // its NUL.
-    const SlotText text = Of(window).TextOf(control);
     FieldText first;
-    std::memcpy(first.chars, text.chars, sizeof first.chars - 1);
+    std::memcpy(first.chars, session.texts_[slot].chars, sizeof first.chars - 1);
     first.chars[sizeof first.chars - 1] = '\0';
     return first;
 }
@@ -120,7 +143,15 @@ bool SessionWindow::IsCheckedOf(void* window, int control) {
 }
 
 void SessionWindow::WriteUnsignedOf(void* window, int control, std::uint32_t value) {
-    WriteTextOf(window, control, UnsignedText(value).chars);
+    const int slot = Slot(control);
+    if (slot >= 0) {
+        SessionWindow& session = Of(window);
+        OwnText& own = session.texts_[slot];
+        char* const end = WriteUnsignedDigits(value, own.chars);
+        *end = '\0';
+        own.size = static_cast<std::size_t>(end - own.chars);
+        session.own_ |= Bit(slot);
+    }
 }
 
 void SessionWindow::WriteTextOf(void* window, int control, const char* text) {

@@ -36,8 +36,18 @@ int DigitCount(std::uint32_t n) {
     return count;
 }
 
-// Appends the decimal digits of n, most significant first, "0" for 0.
-char* WriteDigits(std::uint32_t n, char* out) {
+} // namespace
+
+char* WriteUnsignedDigits(std::uint32_t n, char* out) {
+    // One or two digits, which most counts of frames are, need no count.
+    if (n < 10u) {
+        *out = static_cast<char>('0' + n);
+        return out + 1;
+    }
+    if (n < 100u) {
+        WritePair(n, out);
+        return out + 2;
+    }
     char* const end = out + DigitCount(n);
     char* at = end;
     while (n >= 100u) {
@@ -52,6 +62,8 @@ char* WriteDigits(std::uint32_t n, char* out) {
     }
     return end;
 }
+
+namespace {
 
 // Appends the exact digits of a whole float of any size. Such a float is a
 // 24-bit mantissa times 2^e with e at most 104, so it fits four 32-bit limbs.
@@ -124,7 +136,7 @@ void FormatFixed6(float value, char (&buffer)[kFixed6BufferSize]) {
         // The fraction is slightly negative when the whole part rounded up; the
         // tiny addend keeps exact decimal fractions from rounding down.
         const double millionths = RoundHalfEven((v - whole) * 1000000.0 + 1.11e-10);
-        out = WriteDigits(static_cast<std::uint32_t>(whole), out);
+        out = WriteUnsignedDigits(static_cast<std::uint32_t>(whole), out);
         out = WriteSixDecimals(static_cast<std::uint32_t>(millionths), out);
     }
     *out = '\0';
