@@ -93,10 +93,7 @@ void SessionWindow::Results(ResultTexts& texts) const {
 
 void SessionWindow::Keep(int slot, const char* text) {
     OwnText& own = texts_[slot];
-    // memchr stops at the first NUL, so it reads no further than the text.
-    const void* nul = std::memchr(text, '\0', kFieldTableTextCapacity);
-    own.size = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text)
-                              : std::size_t{kFieldTableTextCapacity};
+    own.size = std::min(std::strlen(text), std::size_t{kFieldTableTextCapacity});
     std::memcpy(own.chars, text, own.size);
     own.chars[own.size] = '\0';
     own_ |= Bit(slot);
