@@ -1,6 +1,5 @@
 #include "result_json.h"
 
-#include "byte_words.h"
 #include "json_text.h"
 
 #include "window/field_table.h"
@@ -8,12 +7,6 @@
 #include <cstring>
 
 namespace {
-
-// Texts up to this long, which is every text a pass writes but for distances
-// of ten digits or more, are copied as one block and checked for bytes that
-// need an escape a word at a time.
-constexpr std::size_t kBlockBytes = 16;
-static_assert(kBlockBytes <= kFieldTableTextCapacity + 1);
 
 // The text of each result field goes between the fragments: `{"key":"` before
 // the first, `","key":"` between, `"}` after the last. Each fragment before a
@@ -45,43 +38,38 @@ ResultFragments MakeResultFragments(bool braces) {
     return fragments;
 }
 
-// The bytes of a word that AppendJsonString escapes: control bytes, '"' and
-// '\\' (NeedsJsonEscape), flagged as byte_words.h flags them.
-std::uint64_t EscapedBytes(std::uint64_t word) {
-    return BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\');
+// Copies a text to `at` as it stands in a JSON string; false when a byte
+// would need an escape. Byte by byte: a pass has only just written the
+// text, and a wider load of bytes still on their way to memory waits for
+// them.
+bool CopyPlainJsonText(const SlotText& text, char*& at) {
+    char* to = at;
+    for (std::size_t i = 0; i < text.size; ++i) {
+        if (NeedsJsonEscape(text.chars[i])) {
+            return false;
+        }
+        *to++ = text.chars[i];
+    }
+    at = to;
+    return true;
 }
 
-// Whether a text of at most kBlockBytes holds a byte that needs an escape:
-// the first flagged byte of its block, where flags can be trusted, lies
-// within the text.
-bool BlockNeedsEscape(const SlotText& text) {
-    const std::uint64_t low = EscapedBytes(LoadWord(text.chars));
-    const std::uint64_t high = EscapedBytes(LoadWord(text.chars + 8));
-    const std::size_t first = low != 0    ? FirstFlaggedByte(low)
-                              : high != 0 ? 8 + FirstFlaggedByte(high)
-                                          : kBlockBytes;
-    return first < text.size;
-}
-
-// Every text short and as it stands in a JSON string, which is how a pass's
-// results always are (digits, signs, points, "inf"): false, with `out`
-// unchanged, otherwise.
-bool AppendShortPlainResults(const ResultTexts& texts, const ResultFragments& fragments,
-                             std::string& out) {
-    char buffer[kResultKeyCount * (kFragmentBytes + kBlockBytes)];
+// Every text as it stands in a JSON string, which is how a pass's results
+// always are (digits, signs, points, "inf"): false, with `out` unchanged,
+// otherwise.
+bool AppendPlainResults(const ResultTexts& texts, const ResultFragments& fragments,
+                        std::string& out) {
+    char buffer[kResultKeyCount * (kFragmentBytes + kFieldTableTextCapacity)];
     if (!fragments.fixed) {
         return false;
     }
     char* at = buffer;
     for (std::size_t i = 0; i < kResultKeyCount; ++i) {
-        const SlotText& text = texts[i];
-        if (text.size > kBlockBytes || BlockNeedsEscape(text)) {
-            return false;
-        }
         std::memcpy(at, fragments.before[i].bytes, kFragmentBytes);
         at += fragments.before[i].size;
-        std::memcpy(at, text.chars, kBlockBytes);
-        at += text.size;
+        if (!CopyPlainJsonText(texts[i], at)) {
+            return false;
+        }
     }
     out.append(buffer, static_cast<std::size_t>(at - buffer));
     out += fragments.after;
@@ -89,7 +77,7 @@ bool AppendShortPlainResults(const ResultTexts& texts, const ResultFragments& fr
 }
 
 void AppendResults(const ResultTexts& texts, const ResultFragments& fragments, std::string& out) {
-    if (AppendShortPlainResults(texts, fragments, out)) {
+    if (AppendPlainResults(texts, fragments, out)) {
         return;
     }
     if (fragments.braces) {

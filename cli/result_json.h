@@ -10,9 +10,7 @@
 #include <cstddef>
 #include <string>
 
-// A field's text where a window's table keeps it: `size` bytes and a NUL, at
-// the start of a slot of kFieldTableTextCapacity + 1 bytes that may all be
-// read, so that a short text is copied as one block of a fixed size.
+// A field's text where a window keeps it: `size` bytes, then a NUL.
 struct SlotText {
     const char* chars;
     std::size_t size;

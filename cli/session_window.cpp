@@ -92,10 +92,17 @@ void SessionWindow::Results(ResultTexts& texts) const {
 }
 
 void SessionWindow::Keep(int slot, const char* text) {
+    // Byte by byte: a pass has only just written the text, a byte or two at
+    // a time, and a wider load of bytes still on their way to memory waits
+    // for them.
     OwnText& own = texts_[slot];
-    own.size = std::min(std::strlen(text), std::size_t{kFieldTableTextCapacity});
-    std::memcpy(own.chars, text, own.size);
-    own.chars[own.size] = '\0';
+    std::size_t size = 0;
+    while (size < kFieldTableTextCapacity && text[size] != '\0') {
+        own.chars[size] = text[size];
+        ++size;
+    }
+    own.chars[size] = '\0';
+    own.size = size;
     own_ |= Bit(slot);
 }
 
@@ -126,12 +133,12 @@ FieldText SessionWindow::ReadTextOf(void* window, int control) {
     if ((session.own_ & Bit(slot)) == 0) {
         return session.opened_->firstTexts[slot];
     }
-    // The slot holds the text's NUL and may be read whole, so its first 13
-    // bytes hold the text's first 13 characters and, after a shorter text,
-    // its NUL.
-    FieldText first;
-    std::memcpy(first.chars, session.texts_[slot].chars, sizeof first.chars - 1);
-    first.chars[sizeof first.chars - 1] = '\0';
+    // Byte by byte, as the session has only just typed the text.
+    const OwnText& own = session.texts_[slot];
+    FieldText first = {};
+    for (std::size_t i = 0; i + 1 < sizeof first.chars && i < own.size; ++i) {
+        first.chars[i] = own.chars[i];
+    }
     return first;
 }
 
