@@ -328,16 +328,15 @@ void BatchMixShares(benchmark::State& state) {
     BatchLineAnswerer answerer;
     std::string out;
     long number = 0;
-    FieldTable table;
-    StartSession(table, -1);
+    SessionWindow window;
     const auto sessions = [&](int passes) {
         for (const HitRequest& request : requests) {
-            StartSession(table, request.fighter, true);
-            TypeRequest(request, table);
+            window.Start(request.fighter);
+            TypeRequest(request, window);
             for (int pass = 0; pass < passes; ++pass) {
-                PressEnter(TableDialogWindow(table));
+                window.PressEnter();
             }
-            benchmark::DoNotOptimize(table.texts[0][0]);
+            benchmark::DoNotOptimize(window.TextOf(IDC_KNOCKBACK).chars[0]);
         }
     };
     double answered = 0;

@@ -195,15 +195,14 @@ void BatchLineAnswerer::Refuse(Refusal refusal, const JsonMember& member,
 }
 
 void BatchLineAnswerer::RunSession(std::string& out) {
-    StartSession(table_, fighter_, tableUsed_);
-    tableUsed_ = true;
+    window_.Start(fighter_);
     for (int i = 0; i < typedCount_; ++i) {
-        TypeCheckedText(table_, typed_[i].control, typed_[i].text);
+        window_.Type(typed_[i].control, typed_[i].text);
     }
     for (int i = 0; i < radioCount_; ++i) {
-        ClickRadio(table_, radios_[i]);
+        window_.Click(radios_[i]);
     }
-    PressEnter(TableDialogWindow(table_));
-    AppendResultObject(table_, out);
+    window_.PressEnter();
+    AppendResultObject(window_, out);
     out += '\n';
 }

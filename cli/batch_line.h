@@ -1,13 +1,12 @@
 // One line of the batch protocol answered: read and checked as JSON, its hit
 // run as a session of the window, its answer written, all without building a
 // document. One answerer serves one thread, line after line; it keeps its
-// buffers and field table from one line to the next.
+// buffers and session window from one line to the next.
 #ifndef QUORVANE_BATCH_LINE_H
 #define QUORVANE_BATCH_LINE_H
 
 #include "json_line.h"
-
-#include "window/field_table.h"
+#include "session_window.h"
 
 #include <cstdint>
 #include <string>
@@ -49,8 +48,7 @@ class BatchLineAnswerer : private JsonMemberSink {
     void RunSession(std::string& out);
 
     JsonLineScratch scratch_;
-    FieldTable table_;
-    bool tableUsed_ = false;
+    SessionWindow window_;
     // The line's hit as its members are read.
     Typed typed_[kMostTexts];
     int typedCount_ = 0;

@@ -1,8 +1,11 @@
-// One hit as a simulated session of the window on a fresh field table: the
-// window opens, a fighter is picked if one is given, the given fields are
-// typed and radios clicked, and Enter is pressed.
+// One hit as a simulated session of the window: the window opens, a fighter
+// is picked if one is given, the given fields are typed and radios clicked,
+// and Enter is pressed; on a field table of its own, or, hit after hit, on a
+// session window (session_window.h).
 #ifndef QUORVANE_HIT_SESSION_H
 #define QUORVANE_HIT_SESSION_H
+
+#include "session_window.h"
 
 #include "hit/flight.h"
 #include "window/field_keys.h"
@@ -11,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,22 +59,12 @@ std::string UnknownFighter(std::string_view name);
 std::string UnknownKey(std::string_view key);
 
 // Puts the table where a session stands once the window has opened and the
-// fighter (-1: none) is picked. The state is copied from a table made once per
-// pick, which the window's opening and the pick always leave the same. With
-// `reused`, the table must hold where an earlier session ended (or come from
-// here), and only what a session can change is copied back: the input and
-// result fields, the radios and the list's selection.
-void StartSession(FieldTable& table, int fighter, bool reused = false);
-
-// Types a text that ClassifyInputText found fit for the field.
-inline void TypeCheckedText(FieldTable& table, int control, std::string_view text) {
-    char* slot = table.texts[control - kFirstControlNumber];
-    std::memcpy(slot, text.data(), text.size());
-    slot[text.size()] = '\0';
-}
+// fighter (-1: none) is picked: a copy of the opened window.
+void StartSession(FieldTable& table, int fighter);
 
 // Types the request's fields and clicks its radios on a started session.
 void TypeRequest(const HitRequest& request, FieldTable& table);
+void TypeRequest(const HitRequest& request, SessionWindow& window);
 
 // Runs the session. The observer, when given, sees the frames of the final
 // pass only.
@@ -90,5 +82,7 @@ nlohmann::ordered_json ResultObject(const FieldTable& table);
 // appended to `out`; the text ResultObject(table).dump() gives.
 void AppendResultObject(const FieldTable& table, std::string& out);
 void AppendResultMembers(const FieldTable& table, std::string& out);
+void AppendResultObject(const SessionWindow& window, std::string& out);
+void AppendResultMembers(const SessionWindow& window, std::string& out);
 
 #endif

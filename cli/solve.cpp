@@ -79,12 +79,11 @@ struct SolvePiece {
     std::vector<std::string> texts; // the target field's, percent by percent
 };
 
-void RunAtPercent(const HitRequest& base, int percent, FieldTable& table, bool& tableUsed) {
-    StartSession(table, base.fighter, tableUsed);
-    tableUsed = true;
-    TypeRequest(base, table);
-    SetFieldText(table, FindInputKey(kSolveFieldKey)->control, std::to_string(percent));
-    PressEnter(TableDialogWindow(table));
+// The base hit with Health typed last.
+HitRequest AtPercent(const HitRequest& base, int percent) {
+    HitRequest request = base;
+    request.texts.emplace_back(FindInputKey(kSolveFieldKey)->control, std::to_string(percent));
+    return request;
 }
 
 void WriteFound(const SolveTarget& target, int percent, const std::string& found,
@@ -136,12 +135,14 @@ int RunSolve(const HitRequest& base, const SolveTarget& target, bool json, std::
         return piece.count > 0;
     };
     work.answer = [&](SolvePiece& piece, const std::atomic<bool>& stop) {
-        thread_local FieldTable table;
-        thread_local bool tableUsed = false;
+        thread_local SessionWindow window;
         piece.texts.clear();
         for (int percent = piece.first; percent < piece.first + piece.count && !stop; ++percent) {
-            RunAtPercent(base, percent, table, tableUsed);
-            piece.texts.emplace_back(FieldTextOf(table, target.control));
+            window.Start(base.fighter);
+            TypeRequest(AtPercent(base, percent), window);
+            window.PressEnter();
+            const SlotText text = window.TextOf(target.control);
+            piece.texts.emplace_back(text.chars, text.size);
         }
     };
     int found = -1;
@@ -160,8 +161,7 @@ int RunSolve(const HitRequest& base, const SolveTarget& target, bool json, std::
     onOneThread = !RunOrderedWork(std::move(work), jobs);
     if (found >= 0) {
         FieldTable table;
-        bool tableUsed = false;
-        RunAtPercent(base, found, table, tableUsed);
+        RunHitSession(AtPercent(base, found), table);
         if (json) {
             nlohmann::ordered_json answer = {{"target", TargetText(target)},
                                              {"health", std::to_string(found)},

@@ -48,23 +48,24 @@ struct SweepPiece {
     std::string rows;
 };
 
-void AppendCsvRow(std::string& out, std::string_view first, const FieldTable& table) {
+void AppendCsvRow(std::string& out, std::string_view first, const SessionWindow& window) {
     out += first;
     for (const ResultKey& result : ResultKeys()) {
+        const SlotText text = window.TextOf(result.control);
         out += ',';
-        out += FieldTextOf(table, result.control);
+        out.append(text.chars, text.size);
     }
     out += '\n';
 }
 
 void AppendJsonRow(std::string& out, std::string_view key, std::string_view digits,
-                   const FieldTable& table) {
+                   const SessionWindow& window) {
     out += '{';
     AppendJsonString(out, key);
     out += ':';
     AppendJsonString(out, digits);
     out += ',';
-    AppendResultMembers(table, out);
+    AppendResultMembers(window, out);
     out += "}\n";
 }
 
@@ -128,20 +129,18 @@ bool RunSweep(const HitRequest& base, const SweepRange& range, bool json, Output
         return piece.count > 0;
     };
     work.answer = [&](SweepPiece& piece, const std::atomic<bool>& stop) {
-        thread_local FieldTable table;
-        thread_local bool tableUsed = false;
+        thread_local SessionWindow window;
         piece.rows.clear();
         for (std::uint64_t i = piece.first; i < piece.first + piece.count && !stop; ++i) {
             const std::string digits = std::to_string(range.from + i * range.step);
-            StartSession(table, base.fighter, tableUsed);
-            tableUsed = true;
-            TypeRequest(base, table);
-            SetFieldText(table, control, digits);
-            PressEnter(TableDialogWindow(table));
+            window.Start(base.fighter);
+            TypeRequest(base, window);
+            window.Type(control, digits);
+            window.PressEnter();
             if (json) {
-                AppendJsonRow(piece.rows, range.key, digits, table);
+                AppendJsonRow(piece.rows, range.key, digits, window);
             } else {
-                AppendCsvRow(piece.rows, digits, table);
+                AppendCsvRow(piece.rows, digits, window);
             }
         }
     };

@@ -14,6 +14,10 @@
 // terminating NUL.
 double ParseDecimal(const char* text);
 
+// Writes the decimal digits of n, most significant first, "0" for 0: at most
+// 10 bytes, no NUL. Returns the end of what it wrote.
+char* WriteUnsignedDigits(std::uint32_t n, char* out);
+
 // Room for the longest text FormatFixed6 writes: a sign, the 39 integer digits
 // of the largest float, a point, six decimals and the NUL.
 inline constexpr int kFixed6BufferSize = 48;

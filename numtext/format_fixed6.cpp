@@ -9,19 +9,61 @@
 
 namespace {
 
-// Appends the decimal digits of n, most significant first, "0" for 0.
-char* WriteDigits(std::uint32_t n, char* out) {
-    char reversed[10];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + n % 10u);
-        n /= 10u;
-    } while (n != 0);
-    while (count > 0) {
-        *out++ = reversed[--count];
+// "00" to "99": the digits are written two at a time.
+constexpr struct DigitPairs {
+    char digits[200];
+} kDigitPairs = [] {
+    DigitPairs pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs.digits[2 * n] = static_cast<char>('0' + n / 10);
+        pairs.digits[2 * n + 1] = static_cast<char>('0' + n % 10);
     }
-    return out;
+    return pairs;
+}();
+
+// Writes the two digits of n, which is below 100.
+void WritePair(std::uint32_t n, char* out) {
+    std::memcpy(out, kDigitPairs.digits + 2 * n, 2);
 }
+
+// How many decimal digits n has, 1 for 0.
+int DigitCount(std::uint32_t n) {
+    constexpr int kMostDigits = 10;
+    int count = 1;
+    for (std::uint32_t below = 10; count < kMostDigits && n >= below; below *= 10u) {
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+char* WriteUnsignedDigits(std::uint32_t n, char* out) {
+    // One or two digits, which most counts of frames are, need no count.
+    if (n < 10u) {
+        *out = static_cast<char>('0' + n);
+        return out + 1;
+    }
+    if (n < 100u) {
+        WritePair(n, out);
+        return out + 2;
+    }
+    char* const end = out + DigitCount(n);
+    char* at = end;
+    while (n >= 100u) {
+        at -= 2;
+        WritePair(n % 100u, at);
+        n /= 100u;
+    }
+    if (n >= 10u) {
+        WritePair(n, at - 2);
+    } else {
+        at[-1] = static_cast<char>('0' + n);
+    }
+    return end;
+}
+
+namespace {
 
 // Appends the exact digits of a whole float of any size. Such a float is a
 // 24-bit mantissa times 2^e with e at most 104, so it fits four 32-bit limbs.
@@ -61,13 +103,11 @@ char* WriteWholeFloatDigits(float whole, char* out) {
 
 // Appends '.' and the six decimals of m, which lies in 0 to 999999.
 char* WriteSixDecimals(std::uint32_t m, char* out) {
-    constexpr int kDecimals = 6;
-    *out++ = '.';
-    for (int i = kDecimals - 1; i >= 0; --i) {
-        out[i] = static_cast<char>('0' + m % 10u);
-        m /= 10u;
-    }
-    return out + kDecimals;
+    out[0] = '.';
+    WritePair(m / 10000u, out + 1);
+    WritePair(m / 100u % 100u, out + 3);
+    WritePair(m % 100u, out + 5);
+    return out + 7;
 }
 
 } // namespace
@@ -96,7 +136,7 @@ void FormatFixed6(float value, char (&buffer)[kFixed6BufferSize]) {
         // The fraction is slightly negative when the whole part rounded up; the
         // tiny addend keeps exact decimal fractions from rounding down.
         const double millionths = RoundHalfEven((v - whole) * 1000000.0 + 1.11e-10);
-        out = WriteDigits(static_cast<std::uint32_t>(whole), out);
+        out = WriteUnsignedDigits(static_cast<std::uint32_t>(whole), out);
         out = WriteSixDecimals(static_cast<std::uint32_t>(millionths), out);
     }
     *out = '\0';

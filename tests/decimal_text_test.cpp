@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,21 @@ TEST(RoundHalfEven, TiesGoToEven) {
     EXPECT_EQ(RoundHalfEven(-2.5), -2);
     EXPECT_EQ(RoundHalfEven(-0.49999999999999994), 0);
     EXPECT_EQ(RoundHalfEven(4503599627370497.0), 4503599627370497.0);
+}
+
+// Around every power of ten, where the digit count changes, and at both ends.
+TEST(WriteUnsignedDigits, WritesWhatToStringWrites) {
+    std::vector<std::uint64_t> values = {0, 1, UINT32_MAX - 1, UINT32_MAX};
+    for (std::uint64_t power = 10; power <= UINT32_MAX; power *= 10) {
+        values.insert(values.end(), {power - 1, power, power + 1,
+                                     std::min(power * 2 - 1, std::uint64_t{UINT32_MAX})});
+    }
+    for (std::uint64_t value : values) {
+        char digits[10];
+        char* const end = WriteUnsignedDigits(static_cast<std::uint32_t>(value), digits);
+        EXPECT_EQ(std::string(digits, static_cast<std::size_t>(end - digits)),
+                  std::to_string(value));
+    }
 }
 
 } // namespace

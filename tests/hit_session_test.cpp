@@ -266,23 +266,21 @@ std::vector<HitRequest> RandomRequests(int count) {
     return requests;
 }
 
-TEST(StartSession, SessionsOneAfterAnotherLeaveWhatFreshSessionsLeave) {
-    FieldTable reused;
-    StartSession(reused, -1);
-    bool first = true;
+TEST(SessionWindow, SessionsOneAfterAnotherLeaveWhatFreshSessionsLeave) {
+    SessionWindow reused;
     for (const HitRequest& request : RandomRequests(3000)) {
         FieldTable fresh;
         RunFreshSession(request, fresh);
-        StartSession(reused, request.fighter, !first);
-        first = false;
+        reused.Start(request.fighter);
         TypeRequest(request, reused);
-        PressEnter(TableDialogWindow(reused));
+        reused.PressEnter();
         for (int control = kFirstControlNumber; control <= kLastControlNumber; ++control) {
-            ASSERT_STREQ(FieldTextOf(reused, control), FieldTextOf(fresh, control)) << control;
-            ASSERT_EQ(RadioChecked(reused, control), RadioChecked(fresh, control)) << control;
+            const SlotText text = reused.TextOf(control);
+            ASSERT_EQ(std::string_view(text.chars, text.size), FieldTextOf(fresh, control))
+                << control;
+            ASSERT_EQ(reused.RadioChecked(control), RadioChecked(fresh, control)) << control;
         }
-        ASSERT_EQ(reused.selectedFighter, fresh.selectedFighter);
-        ASSERT_EQ(reused.fighterCount, fresh.fighterCount);
+        ASSERT_EQ(reused.SelectedFighter(), fresh.selectedFighter);
         std::string written;
         AppendResultObject(reused, written);
         ASSERT_EQ(written, ResultObject(fresh).dump());

@@ -4,6 +4,8 @@
 
 #include "resources/control_ids.h" // IDC_* inputs, radios and results
 
+#include <iterator>
+
 namespace {
 
 constexpr InputKey kInputKeys[] = {
@@ -50,6 +52,8 @@ constexpr ResultKey kResultKeys[] = {
     {"attack_multiplier", IDC_ATTACK_MULTIPLIER},
     {"defense_multiplier", IDC_DEFENSE_MULTIPLIER},
 };
+
+static_assert(std::size(kResultKeys) == kResultKeyCount);
 
 template <typename Entry>
 const Entry* FindByKey(std::span<const Entry> entries, std::string_view key) {

@@ -4,6 +4,7 @@
 #ifndef QUORVANE_FIELD_KEYS_H
 #define QUORVANE_FIELD_KEYS_H
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ struct ResultKey {
     std::string_view key;
     int control;
 };
+
+// How many result fields there are.
+inline constexpr std::size_t kResultKeyCount = 10;
 
 std::span<const InputKey> InputKeys();
 std::span<const RadioKey> RadioKeys();

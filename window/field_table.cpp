@@ -131,14 +131,18 @@ const char* FieldTextOf(const FieldTable& table, int control) {
 }
 
 void ClickRadio(FieldTable& table, int control) {
+    ClickRadioIn(table.checked, control);
+}
+
+void ClickRadioIn(bool (&checked)[FieldTable::kSlots], int control) {
     const int slot = Slot(control);
     if (slot < 0 || kRadioGroups.count[slot] == 0) {
         return;
     }
     for (int i = 0; i < kRadioGroups.count[slot]; ++i) {
-        table.checked[kRadioGroups.slots[slot][i]] = false;
+        checked[kRadioGroups.slots[slot][i]] = false;
     }
-    table.checked[slot] = true;
+    checked[slot] = true;
 }
 
 bool RadioChecked(const FieldTable& table, int control) {

@@ -38,6 +38,9 @@ const char* FieldTextOf(const FieldTable& table, int control);
 // Checks a radio button and clears the others of its group, as a click does.
 void ClickRadio(FieldTable& table, int control);
 
+// The same on a table's checks alone, for a window that keeps them apart.
+void ClickRadioIn(bool (&checked)[FieldTable::kSlots], int control);
+
 bool RadioChecked(const FieldTable& table, int control);
 
 // The table's field operations and dialog window; they refer to `table`.

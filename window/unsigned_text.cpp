@@ -1,5 +1,7 @@
 #include "unsigned_text.h"
 
+#include "numtext/decimal_text.h"
+
 namespace {
 
 bool IsDigit(char c) {
@@ -32,15 +34,7 @@ std::uint32_t ReadUnsignedText(const char* text) {
 }
 
 UnsignedDigits UnsignedText(std::uint32_t value) {
-    UnsignedDigits reversed = {};
-    int count = 0;
-    do {
-        reversed.chars[count++] = static_cast<char>('0' + value % 10u);
-        value /= 10u;
-    } while (value != 0);
     UnsignedDigits digits = {};
-    for (int i = 0; i < count; ++i) {
-        digits.chars[i] = reversed.chars[count - 1 - i];
-    }
+    *WriteUnsignedDigits(value, digits.chars) = '\0';
     return digits;
 }
