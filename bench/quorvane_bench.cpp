@@ -256,6 +256,18 @@ void SlowFlightDistanceHeldAtAPowerOfTwo(benchmark::State& state) {
 }
 BENCHMARK(SlowFlightDistanceHeldAtAPowerOfTwo)->Unit(benchmark::kMillisecond);
 
+// Every value near the subnormals, every sum exact, the distance swinging
+// through several binades within each 63-frame cycle of the fall speed,
+// no frame limit: 0.6 to 1.2 s before cycles were repeated across binades.
+void SlowFlightDistanceSwingingAcrossBinades(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SpikedFallUntilSlow(FloatWithBits(0x00200001), 0.0f,
+                                                     FloatWithBits(0x00010000),
+                                                     FloatWithBits(0x803F0000), nullptr));
+    }
+}
+BENCHMARK(SlowFlightDistanceSwingingAcrossBinades)->Unit(benchmark::kMillisecond);
+
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {
     const std::vector<std::string> lines = {

@@ -838,6 +838,82 @@ bool TakeRepeatedCycles(Flight& flight, const FallSpeedCycle& cycle, CycleStretc
     return true;
 }
 
+// The latest visits to m, newest first: a stretch repeated across binades
+// runs from one of them to this one.
+constexpr int kRecentVisits = 8;
+
+struct RecentVisits {
+    FlightState s[kRecentVisits];
+    std::int64_t done[kRecentVisits];
+    int count;
+};
+
+void Visit(RecentVisits& visits, const FlightState& s, std::int64_t done) {
+    for (int i = std::min(visits.count, kRecentVisits - 1); i > 0; --i) {
+        visits.s[i] = visits.s[i - 1];
+        visits.done[i] = visits.done[i - 1];
+    }
+    visits.s[0] = s;
+    visits.done[0] = done;
+    visits.count = std::min(visits.count + 1, kRecentVisits);
+}
+
+// After `times` repeats of the stretch from visit `start` to the latest,
+// the visits of the last repeat are the stretch's, shifted; the latest comes
+// again as the loop goes on from there.
+void ShiftVisits(RecentVisits& visits, int start, std::int64_t times, double shift,
+                 std::int64_t frames) {
+    const double distance = static_cast<double>(times) * shift;
+    for (int i = 1; i <= start; ++i) {
+        visits.s[i - 1] = visits.s[i];
+        visits.s[i - 1].y = static_cast<float>(visits.s[i].y + distance);
+        visits.done[i - 1] = visits.done[i] + times * frames;
+    }
+    visits.count = start;
+}
+
+// Stretches repeated across binades are stepped again to be checked: up to
+// this many frames, and taken for at least a few repeats.
+constexpr std::int64_t kLongestShiftedStretch = std::int64_t{1} << 15;
+constexpr std::int64_t kFewestShiftedRepeats = 4;
+
+// Repeats the stretch from a recent visit to this one across binades: the
+// last cycle, or the fewest since a visit whose distance lies on the grid
+// the last cycle's roundings need. False when none repeats.
+template <FlightRule R>
+bool TakeShiftedCycles(Flight& flight, RecentVisits& visits, Tries& tries) {
+    const std::int64_t most = flight.loop.frames - flight.done;
+    double unit = 0;
+    for (int i = 1; i < visits.count; ++i) {
+        const std::int64_t frames = visits.done[0] - visits.done[i];
+        if (frames > kLongestShiftedStretch) {
+            break;
+        }
+        const double shift = static_cast<double>(visits.s[0].y) - visits.s[i].y;
+        if (i > 1 && std::fmod(shift, unit) != 0) {
+            continue;
+        }
+        flight.watch.work += frames * kBlockFrameWork;
+        const StretchRepeats repeats =
+            ShiftedRepeatsOf<R>(flight.loop, visits.s[i], visits.s[0], frames, most, unit);
+        if (repeats.times >= kFewestShiftedRepeats) {
+            flight.s = repeats.end;
+            flight.done += repeats.times * frames;
+            flight.watch.seen = false;
+            tries.misses = 0;
+            ShiftVisits(visits, i, repeats.times, shift, frames);
+            return true;
+        }
+        if (i > 1 || unit == 0) {
+            break;
+        }
+    }
+    tries.misses = std::min(tries.misses + 1, kMostMisses);
+    tries.next =
+        flight.done + ((std::int64_t{1} << tries.misses) - 1) * (visits.done[0] - visits.done[1]);
+    return false;
+}
+
 // Where a loop stopped: its state and the frames it ran.
 struct FlightEnd {
     FlightState s;
@@ -885,6 +961,8 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     CycleWatch& watch = flight.watch;
     CycleStretch earlier{};
     bool earlierTraced = false;
+    RecentVisits visits{};
+    Tries shifted{0, 0, 0};
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
@@ -916,9 +994,13 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 }
                 continue;
             }
-            if (kFalls<R> && cycle.mapped && observer == nullptr &&
-                TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced)) {
-                continue;
+            if (kFalls<R> && cycle.mapped && observer == nullptr) {
+                Visit(visits, s, flight.done);
+                if (TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced) ||
+                    (visits.count > 1 && flight.done >= shifted.next &&
+                     TakeShiftedCycles<R>(flight, visits, shifted))) {
+                    continue;
+                }
             }
             if (watch.seen && watch.work > 0 && flight.done > watch.done) {
                 cycleWork = watch.work * cycle.period / (flight.done - watch.done);

@@ -30,7 +30,17 @@
 //    below half a spacing of y's doubles, and y stays in the middle of its
 //    binade, the stretch since the last visit repeats with y shifted by its
 //    net step, when that is even (two in a row with odd nets, as a pair).
-//    This takes the long tail of a flight once v has stalled.
+//    This takes the long tail of a flight once v has stalled. Across
+//    binades: where v keeps its bits but y leaves the middle of its binade,
+//    or swings through several within each cycle (as it does where every
+//    value is near the subnormals and every sum is exact), the stretch from
+//    a recent visit repeats, each y of the j-th repeat shifted by j D, D
+//    the stretch's net, which is stepped once more to check it: each of a
+//    frame's three roundings (two double sums, one float) rounds its exact
+//    value x shifted by j D to its result shifted by j D when x + j D lies
+//    in x's binade and D is a multiple of twice its spacing, or when x lies
+//    on a grid D keeps and x + j D stays within its digits. Tried after the
+//    repeat in one binade fails, less often after misses.
 // 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by

@@ -385,6 +385,23 @@ TEST(FlightFastForward, MatchesSteppingOnTheFuzzTargetsFindings) {
     }
 }
 
+// Every value near the subnormals, where every sum is exact and y swings
+// through several binades within each 63-frame cycle of the fall speed
+// while creeping a few spacings a cycle: whole cycles repeat with y shifted
+// across the binades. Without a frame limit the flight runs its 2^31 - 1
+// frames.
+TEST(FlightFastForward, MatchesSteppingWhereTheDistanceSwingsAcrossBinades) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    const float v = FromBits(0x00200001u), g = FromBits(0x00010000u), m = FromBits(0x803F0000u);
+    ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(n)}, false);
+    ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(100003)}, true);
+    if (LongFlights()) {
+        constexpr std::int64_t kMostFrames = 2147483647;
+        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, 0.0f, g, m, kMostFrames, nullptr);
+        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, 0.0f, g, m, nullptr)), Bits(stepped.distance));
+    }
+}
+
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
 // speed that drifts slowly or fast, until well after it stalls: the cycles
 // are crossed along lines of f and v, through the fall speed's range, by
