@@ -268,6 +268,19 @@ void SlowFlightDistanceSwingingAcrossBinades(benchmark::State& state) {
 }
 BENCHMARK(SlowFlightDistanceSwingingAcrossBinades)->Unit(benchmark::kMillisecond);
 
+// A fall speed cycling every three frames under a speed growing from a
+// subnormal until it stalls, the distance held at -2^-79 while it still
+// grows, no frame limit: 0.43 to 0.63 s before frames stepped in a row
+// passed the visits of short cycles and held cycles were repeated.
+void SlowFlightShortCyclesUnderAGrowingSpeed(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            SpikedFallUntilSlow(FloatWithBits(0x0078093A), FloatWithBits(0x807E4875),
+                                FloatWithBits(0x0C631B05), FloatWithBits(0x8CF80000), nullptr));
+    }
+}
+BENCHMARK(SlowFlightShortCyclesUnderAGrowingSpeed)->Unit(benchmark::kMillisecond);
+
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {
     const std::vector<std::string> lines = {

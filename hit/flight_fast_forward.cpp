@@ -690,19 +690,40 @@ void StepOne(Flight& flight) {
     ++flight.watch.work;
 }
 
+// Whether a visit to m is passed by frames stepped in a row: each starts a
+// new stretch for the watch, as at a visit the fast loop looks at, unless
+// the state of the last visit came back, which the fast loop must see.
+bool PassesVisit(CycleWatch& watch, const FlightState& s, std::int64_t done, std::int64_t& passes) {
+    if (passes == 0 || (watch.seen && SameState(watch.state, s))) {
+        return false;
+    }
+    --passes;
+    watch = WatchFrom(s, done);
+    return true;
+}
+
 // Steps up to `count` frames one by one, and at least one; stops early where
-// the loop ends or f comes to m, which the fast loop looks at. Returns the
-// frames stepped.
+// the loop ends or f comes to m, which the fast loop looks at, past the
+// first `passes` visits. Returns the frames stepped.
 template <FlightRule R>
-std::int64_t StepFrames(Flight& flight, std::int64_t count) {
+std::int64_t StepFrames(Flight& flight, std::int64_t count, std::int64_t passes) {
     const FlightLoop& loop = flight.loop;
     const std::int64_t last = std::min(flight.done + std::max<std::int64_t>(count, 1), loop.frames);
     const std::int64_t first = flight.done;
     do {
         StepOne<R>(flight);
     } while (flight.done < last && Continues<R>(flight.s, loop) &&
-             !(kFalls<R> && SameBits(flight.s.f, loop.m)));
+             !(kFalls<R> && SameBits(flight.s.f, loop.m) &&
+               !PassesVisit(flight.watch, flight.s, flight.done, passes)));
     return flight.done - first;
+}
+
+// The visits to m that `count` frames stepped in a row pass before the one
+// they stop at: on a short cycle the looks made at each visit cost more
+// than its frames, so they are made once every `count` frames.
+std::int64_t VisitsToPass(const FallSpeedCycle& cycle, std::int64_t count) {
+    return cycle.mapped && cycle.period > 0 ? std::max<std::int64_t>(count / cycle.period - 1, 0)
+                                            : 0;
 }
 
 // When to look for a run through the fall speed's range, or for whole
@@ -872,6 +893,16 @@ void ShiftVisits(RecentVisits& visits, int start, std::int64_t times, double shi
     visits.count = start;
 }
 
+// After looks at visits to m that find nothing, the next comes after
+// 2^misses - 1 cycles, and within this many frames.
+constexpr std::int64_t kLongestVisitLookWait = std::int64_t{1} << 16;
+
+void MissAtVisit(Tries& tries, std::int64_t done, std::int64_t period) {
+    tries.misses = std::min(tries.misses + 1, kMostMisses);
+    tries.next =
+        done + std::min(((std::int64_t{1} << tries.misses) - 1) * period, kLongestVisitLookWait);
+}
+
 // Stretches repeated across binades are stepped again to be checked: up to
 // this many frames, and taken for at least a few repeats.
 constexpr std::int64_t kLongestShiftedStretch = std::int64_t{1} << 15;
@@ -881,7 +912,8 @@ constexpr std::int64_t kFewestShiftedRepeats = 4;
 // last cycle, or the fewest since a visit whose distance lies on the grid
 // the last cycle's roundings need. False when none repeats.
 template <FlightRule R>
-bool TakeShiftedCycles(Flight& flight, RecentVisits& visits, Tries& tries) {
+bool TakeShiftedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
+                       Tries& tries) {
     const std::int64_t most = flight.loop.frames - flight.done;
     double unit = 0;
     for (int i = 1; i < visits.count; ++i) {
@@ -893,7 +925,6 @@ bool TakeShiftedCycles(Flight& flight, RecentVisits& visits, Tries& tries) {
         if (i > 1 && std::fmod(shift, unit) != 0) {
             continue;
         }
-        flight.watch.work += frames * kBlockFrameWork;
         const StretchRepeats repeats =
             ShiftedRepeatsOf<R>(flight.loop, visits.s[i], visits.s[0], frames, most, unit);
         if (repeats.times >= kFewestShiftedRepeats) {
@@ -908,10 +939,32 @@ bool TakeShiftedCycles(Flight& flight, RecentVisits& visits, Tries& tries) {
             break;
         }
     }
-    tries.misses = std::min(tries.misses + 1, kMostMisses);
-    tries.next =
-        flight.done + ((std::int64_t{1} << tries.misses) - 1) * (visits.done[0] - visits.done[1]);
+    MissAtVisit(tries, flight.done, cycle.period);
     return false;
+}
+
+// Repeats the stretch from the visit before this one, which left y as it
+// was while v moved, with v going on along its line. False when it does not
+// repeat.
+template <FlightRule R>
+bool TakeHeldCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
+                    Tries& tries) {
+    const std::int64_t frames = visits.done[0] - visits.done[1];
+    const StretchRepeats repeats =
+        frames > kLongestShiftedStretch
+            ? StretchRepeats{0, flight.s}
+            : HeldRepeatsOf<R>(flight.loop, visits.s[1], visits.s[0], frames,
+                               flight.loop.frames - flight.done, cycle.greatestBits);
+    if (repeats.times == 0) {
+        MissAtVisit(tries, flight.done, cycle.period);
+        return false;
+    }
+    flight.s = repeats.end;
+    flight.done += repeats.times * frames;
+    flight.watch.seen = false;
+    tries.misses = 0;
+    visits.count = 0;
+    return true;
 }
 
 // Where a loop stopped: its state and the frames it ran.
@@ -963,6 +1016,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     bool earlierTraced = false;
     RecentVisits visits{};
     Tries shifted{0, 0, 0};
+    Tries held{0, 0, 0};
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
@@ -998,7 +1052,9 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 Visit(visits, s, flight.done);
                 if (TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced) ||
                     (visits.count > 1 && flight.done >= shifted.next &&
-                     TakeShiftedCycles<R>(flight, visits, shifted))) {
+                     TakeShiftedCycles<R>(flight, cycle, visits, shifted)) ||
+                    (visits.count > 1 && flight.done >= held.next &&
+                     TakeHeldCycles<R>(flight, cycle, visits, held))) {
                     continue;
                 }
             }
@@ -1028,12 +1084,13 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 continue;
             }
             if (tries.misses <= kPlainRangeRunMisses) {
-                StepFrames<R>(flight, tries.next - flight.done);
+                const std::int64_t count = tries.next - flight.done;
+                StepFrames<R>(flight, count, VisitsToPass(cycle, count));
                 continue;
             }
         }
         if (plain > 0 && !cycleStart) {
-            plain -= StepFrames<R>(flight, plain);
+            plain -= StepFrames<R>(flight, plain, VisitsToPass(cycle, plain));
             continue;
         }
         plain = 0;

@@ -7,7 +7,10 @@
 // goes on in the fast loop, which tries the skips below and steps frames
 // plainly where none applies. A skip starts from the state the frames
 // before it reached and ends in the state stepping would reach; its checks
-// decide only whether it is taken.
+// decide only whether it is taken. Frames stepped plainly in a row stop at
+// a visit of f to m, where the first skips are looked for, but on a cycle
+// shorter than the row they pass all visits but the last: there the looks
+// would cost more than the frames.
 //
 // Why a skip can be exact. The floats of one binade and sign are the integer
 // coordinates of one lattice (float_lattice.h). Inside it v - c moves v by a
@@ -40,7 +43,13 @@
 //    value x shifted by j D to its result shifted by j D when x + j D lies
 //    in x's binade and D is a multiple of twice its spacing, or when x lies
 //    on a grid D keeps and x + j D stays within its digits. Tried after the
-//    repeat in one binade fails, less often after misses.
+//    repeat in one binade fails, less often after misses. Held: where the
+//    stretch since the visit before left y as it was while v moved along
+//    one line of its lattice, it repeats with v going on along it, every y
+//    as in the stretch, when the stretch stepped once more with the v of
+//    its last repeat gives every frame the same y: each frame's rounded
+//    sums are monotone in v, which moves one way, so every repeat between
+//    does too.
 // 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by

@@ -77,14 +77,18 @@ StretchRepeats RepeatsOf(const FlightLoop& loop, const CycleStretch& stretch,
     const FlightState& b = stretch.end;
     const FloatLattice yl = LatticeOf(a.y);
     const bool normal = yl.lowest > 1;
-    FallRangeLines speed;
-    if (!normal || !OnLattice(b.y, yl) || !OnLattice(stretch.low, yl) ||
-        !OnLattice(stretch.high, yl) || !SpeedLineFrom(loop, b.v, speed)) {
-        return repeats;
-    }
     // Half a spacing of y's doubles, 2^-30 of y's own.
     const int halfGridExponent = yl.exponent - 30;
     const double halfGrid = PowerOfTwo(halfGridExponent);
+    // Checked first, before tracing v's line, since most visits fail it: a
+    // v that moved must stay below half a spacing of y's doubles.
+    const bool speedMayRepeat =
+        SameBits(a.v, b.v) || (std::fabs(a.v) < halfGrid && std::fabs(b.v) < halfGrid);
+    FallRangeLines speed;
+    if (!normal || !speedMayRepeat || !OnLattice(b.y, yl) || !OnLattice(stretch.low, yl) ||
+        !OnLattice(stretch.high, yl) || !SpeedLineFrom(loop, b.v, speed)) {
+        return repeats;
+    }
     std::int64_t times = most / stretch.frames;
     if (speed.speedFixed) {
         if (!SameBits(a.v, b.v)) {
@@ -215,15 +219,13 @@ inline void NeedsOfRounding(ShiftNeeds& needs, double r, double e, int digits, i
     needs.room = std::min(needs.room, room);
 }
 
-// The stretch stepped again from a, its roundings' needs gathered. False
-// where a rounding's x is 0 or a result is not finite, where the loop would
-// stop on the way, or where the frames do not lead to b.
+// Frames of a stretch stepped again from s, their roundings' needs
+// gathered. False where a rounding's x is 0 or a result is not finite, or
+// where the loop would stop on the way.
 template <FlightRule R>
-bool NeedsOfStretch(const FlightLoop& loop, const FlightState& a, const FlightState& b,
-                    std::int64_t frames, ShiftNeeds& needs) {
+bool NeedsOfFrames(const FlightLoop& loop, FlightState& s, std::int64_t frames, ShiftNeeds& needs) {
     constexpr int kFloatDigits = 24, kLowestFloat = -126;
     constexpr int kDoubleDigits = 53, kLowestDouble = -1022;
-    FlightState s = a;
     for (std::int64_t i = 0; i < frames; ++i) {
         if (!Continues<R>(s, loop)) {
             return false;
@@ -243,7 +245,7 @@ bool NeedsOfStretch(const FlightLoop& loop, const FlightState& a, const FlightSt
         NeedsOfRounding(needs, sum, SumError(first, b, sum), kDoubleDigits, kLowestDouble);
         NeedsOfRounding(needs, result, sum - result, kFloatDigits, kLowestFloat);
     }
-    return SameState(s, b);
+    return true;
 }
 
 // How many times the stretch from a to b, `frames` frames with f at m at
@@ -262,8 +264,21 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
         SumError(b.y, -static_cast<double>(a.y), shift) != 0) {
         return repeats;
     }
+    // The needs only grow with the frames: the first few often show D off
+    // the grid, for the price of a few frames. The rest must end at b.
+    constexpr std::int64_t kFramesFirstLooked = 16;
     ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0, std::numeric_limits<double>::infinity()};
-    if (!NeedsOfStretch<R>(loop, a, b, frames, needs) || !(needs.room >= std::fabs(shift))) {
+    FlightState s = a;
+    const std::int64_t first = std::min(frames, kFramesFirstLooked);
+    if (!NeedsOfFrames<R>(loop, s, first, needs)) {
+        return repeats;
+    }
+    if (needs.shiftBit < needs.unit) {
+        unit = needs.unit;
+        return repeats;
+    }
+    if (!NeedsOfFrames<R>(loop, s, frames - first, needs) || !SameState(s, b) ||
+        !(needs.room >= std::fabs(shift))) {
         return repeats;
     }
     unit = needs.unit;
@@ -286,6 +301,64 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
     }
     repeats.times = times;
     repeats.end.y = static_cast<float>(b.y + static_cast<double>(times) * shift);
+    return repeats;
+}
+
+// Whether the stretch from a to b, stepped again, and the same frames from
+// a with v at `speed`, leave y the same on every frame.
+template <FlightRule R>
+bool SameYAsStretch(const FlightLoop& loop, const FlightState& a, const FlightState& b, float speed,
+                    std::int64_t frames) {
+    FlightState stretch = a;
+    FlightState repeat = a;
+    repeat.v = speed;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        if (!Continues<R>(stretch, loop)) {
+            return false;
+        }
+        StepFrame<R>(stretch, loop);
+        StepFrame<R>(repeat, loop);
+        if (!SameBits(stretch.y, repeat.y) || !std::isfinite(stretch.y)) {
+            return false;
+        }
+    }
+    return SameState(stretch, b);
+}
+
+// How many times the stretch from a to b, `frames` frames with f at m at
+// both ends, y the same at both and v moving along one line of its
+// lattice, repeats from b with v going on along its line and every y as in
+// the stretch, within `most` frames. Each frame's rounded sums are monotone
+// in v, which moves one way: where the stretch and its last repeat, stepped
+// in thought, give every frame the same y, so does every repeat between.
+// The loop's conditions on v are checked at the repeats' first frame and
+// their last.
+template <FlightRule R>
+StretchRepeats HeldRepeatsOf(const FlightLoop& loop, const FlightState& a, const FlightState& b,
+                             std::int64_t frames, std::int64_t most, std::int32_t mostFallBits) {
+    constexpr int kHalvings = 4;
+    constexpr std::int64_t kFewestRepeats = 4;
+    StretchRepeats repeats{0, b};
+    FallRangeLines speed;
+    if (!SameBits(a.y, b.y) || !std::isfinite(a.y) || SameBits(a.v, b.v) ||
+        !SpeedLineFrom(loop, a.v, speed) || speed.speedFixed ||
+        !SameBits(SpeedAfter(speed, frames), b.v)) {
+        return repeats;
+    }
+    std::int64_t times = std::min(most / frames, SpeedReach(speed) / frames - 1);
+    if (times < kFewestRepeats || !RunsOn<R>(b.v, loop, mostFallBits)) {
+        return repeats;
+    }
+    for (int halving = 0; halving < kHalvings && times >= kFewestRepeats; ++halving) {
+        const float lastStart = SpeedAfter(speed, times * frames);
+        if (RunsOn<R>(SpeedAfter(speed, (times + 1) * frames - 1), loop, mostFallBits) &&
+            SameYAsStretch<R>(loop, a, b, lastStart, frames)) {
+            repeats.times = times;
+            repeats.end.v = SpeedAfter(speed, (times + 1) * frames);
+            return repeats;
+        }
+        times /= 2;
+    }
     return repeats;
 }
 

@@ -402,6 +402,25 @@ TEST(FlightFastForward, MatchesSteppingWhereTheDistanceSwingsAcrossBinades) {
     }
 }
 
+// A fall speed cycling every three frames under a speed that grows from a
+// subnormal through some twenty binades until it stalls at 2^-102: whole
+// cycles are summed up to a distance of -2^-79, where it is held while the
+// speed still grows (the cycles repeat with every distance as it was), and
+// the state repeats once the speed stalls. Without a frame limit the flight
+// runs its 2^31 - 1 frames.
+TEST(FlightFastForward, MatchesSteppingOnShortCyclesUnderASpeedGrowingUntilItStalls) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    const float v = FromBits(0x0078093Au), c = FromBits(0x807E4875u);
+    const float g = FromBits(0x0C631B05u), m = FromBits(0x8CF80000u);
+    ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
+    ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(100003)}, true);
+    if (LongFlights()) {
+        constexpr std::int64_t kMostFrames = 2147483647;
+        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
+        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+    }
+}
+
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
 // speed that drifts slowly or fast, until well after it stalls: the cycles
 // are crossed along lines of f and v, through the fall speed's range, by
