@@ -281,6 +281,19 @@ void SlowFlightShortCyclesUnderAGrowingSpeed(benchmark::State& state) {
 }
 BENCHMARK(SlowFlightShortCyclesUnderAGrowingSpeed)->Unit(benchmark::kMillisecond);
 
+// A fall speed that never reaches m and a speed growing apart by 1 a
+// frame, every frame adding the same exact sum to the distance, for the
+// longest frame limit: about 45 ms before blocks took moving addends with
+// a fixed exact sum.
+void SlowFlightAddendsMovingApart(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SpikedFallForFrames(FloatWithBits(0xC053C000), -1.0f, -1.0f,
+                                                     FloatWithBits(0x00800000),
+                                                     FramesBefore(2147483647), nullptr));
+    }
+}
+BENCHMARK(SlowFlightAddendsMovingApart)->Unit(benchmark::kMillisecond);
+
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {
     const std::vector<std::string> lines = {

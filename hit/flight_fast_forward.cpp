@@ -492,7 +492,33 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
 // addend is exact in double on the addend's whole lattice, the second sum
 // rounds y plus the addends' exact sum: where that sum moves by nothing from
 // block to block, every block's result is the first block's.
-enum class YCheck { None, Windows, Steady, Held };
+//
+// Exact: f and v move by opposite amounts, so every frame adds the same
+// exact sum to y, and the double sums are exact for every y of its lattice
+// and the addends of the stepped block and the last, on their lattices:
+// they are exact for every block between, whose addends are no larger, and
+// y's steps depend on its parity alone, as with fixed addends.
+enum class YCheck { None, Windows, Steady, Held, Exact };
+
+// Whether (y + a) + b is exact in double for every y of y's lattice and
+// every value of the addends' lattices up to these addends' magnitudes.
+template <FlightRule R>
+bool ExactOnLattices(const Block& block, const FloatLattice& lattice, Addends add) {
+    const bool fallFirst = R == FlightRule::AirForFrames;
+    const Track& first = fallFirst ? block.f : block.v;
+    const Track& second = fallFirst ? block.v : block.f;
+    if (!first.linear || !second.linear) {
+        return false;
+    }
+    constexpr double kExactDigits = 0x1p52;
+    double unit = std::min(SpacingOf(lattice), SpacingOf(first.lattice));
+    const double top = TopOf(lattice) + std::fabs(add.a);
+    if (!(top < kExactDigits * unit)) {
+        return false;
+    }
+    unit = std::min(unit, SpacingOf(second.lattice));
+    return top + std::fabs(add.b) < kExactDigits * unit;
+}
 
 // Steps block `j` in thought and checks what the shift depends on there.
 template <FlightRule R>
@@ -515,6 +541,9 @@ bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, YCheck 
                                    : CoordinateOf(s.y, lattice) - CoordinateOf(before.y, lattice);
         const Addends shifted = AddendsOf<R>(shiftedBefore, shiftedAfter);
         if (check == YCheck::Windows && !(WindowRoom<R>(lattice, k, shifted) > 0)) {
+            return false;
+        }
+        if (check == YCheck::Exact && !ExactOnLattices<R>(block, lattice, shifted)) {
             return false;
         }
         if (check == YCheck::Held &&
@@ -589,11 +618,14 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             !(y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block)));
         const bool steady = y.onLattice && oneMoves && y.steadyRounding && !wideWindows;
         windows = y.onLattice && y.windowsHold && !steady;
-        const bool parity = y.onLattice && addendsFixed && y.parityHolds && net % 2 == 0;
+        const bool exactSumFixed =
+            kFalls<R> && !block.cyclic && Moves(v) && Moves(f) && speedWay + fallWay == 0;
+        const bool parity =
+            y.onLattice && (addendsFixed || exactSumFixed) && y.parityHolds && net % 2 == 0;
         const bool held = y.constant && (oneWay || sumFixed);
         check = steady    ? YCheck::Steady
                 : windows ? YCheck::Windows
-                : parity  ? YCheck::None
+                : parity  ? (addendsFixed ? YCheck::None : YCheck::Exact)
                           : YCheck::Held;
         if (!windows && !steady && !parity && !held) {
             block.oddParity = y.onLattice && addendsFixed && y.parityHolds;
@@ -628,7 +660,8 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             j = std::min(j, (block.leastRoom[b] - 1) / -rate);
         }
     }
-    if (j < FewestRepeatsWorthSkipping(block)) {
+    if (j < FewestRepeatsWorthSkipping(block) ||
+        (check == YCheck::Exact && !HoldsAt<R>(block, loop, 0, check))) {
         return 0;
     }
     for (int attempt = 0; j > 0 && attempt < kShortenings; ++attempt) {

@@ -69,9 +69,11 @@
 // 6. Repeated blocks (this file): two frames, or one whole cycle of up to
 //    1024 frames, stepped with every quantity tracked; where each moved by
 //    a fixed step, and y's steps are settled by windows, by a steady
-//    rounding, by the parity of exact sums, or y was held, the following
-//    blocks repeat the block shifted, as many as the lattices, the bars and
-//    the windows allow, worked out in integers.
+//    rounding, by the parity of exact sums (fixed addends, or f and v
+//    moving by opposite steps, their exact sum fixed and the double sums
+//    exact on their lattices at the first block and the last), or y was
+//    held, the following blocks repeat the block shifted, as many as the
+//    lattices, the bars and the windows allow, worked out in integers.
 //
 // With an observer the loops take only skips that report nothing new (v and
 // y keep their bits), up to the frames it wants one by one.

@@ -421,6 +421,27 @@ TEST(FlightFastForward, MatchesSteppingOnShortCyclesUnderASpeedGrowingUntilItSta
     }
 }
 
+// A fall speed that never reaches m and a speed that grow apart by the
+// same step a frame, so that every frame adds the same exact sum to the
+// distance while both go through binades and stall: tiny and subnormal
+// values, and whole ones whose sum is a tie of the distance's steps.
+TEST(FlightFastForward, MatchesSteppingWhereTheAddendsMoveApartByTheSameStep) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    struct Bits4 {
+        std::uint32_t v, c, g, m;
+    };
+    const Bits4 cases[] = {
+        {0x98A00000u, 0x98000000u, 0x98000000u, 0x18400000u},
+        {0x0000000Du, 0x80000003u, 0x80000003u, 0x00000000u},
+        {0xC053C000u, 0xBF800000u, 0xBF800000u, 0x00800000u},
+    };
+    for (const Bits4& b : cases) {
+        const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
+        ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
+        ExpectSame({Loop::AirUntilSlow, v, c, g, m, kNoLimit}, false, 1 << 16);
+    }
+}
+
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
 // speed that drifts slowly or fast, until well after it stalls: the cycles
 // are crossed along lines of f and v, through the fall speed's range, by
