@@ -856,8 +856,15 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries)
     }
     Passes(flight.watch, run.turn);
     Watch(flight.watch, flight.s);
-    tries.misses = 0;
-    tries.next = flight.done;
+    // A run shorter than its look costs more than stepping its frames: the
+    // next look comes later, as after a miss.
+    if (run.frames < kRunLookWork) {
+        tries.misses = std::min(tries.misses + 1, kMostMisses);
+        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+    } else {
+        tries.misses = 0;
+        tries.next = flight.done;
+    }
     return true;
 }
 
