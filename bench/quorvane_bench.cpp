@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -293,6 +294,32 @@ void SlowFlightAddendsMovingApart(benchmark::State& state) {
     }
 }
 BENCHMARK(SlowFlightAddendsMovingApart)->Unit(benchmark::kMillisecond);
+
+// The slowest arbitrary floats the last search found, each with the
+// longest frame limit: a fall speed cycling every 50 frames under a speed
+// that crosses 0 (about 85 ms before short runs through the fall speed's
+// range were looked for less often); a fall speed and a speed moving apart
+// by nearly the same step; a rising flight from a negative subnormal.
+void SlowFlightArbitraryFloats(benchmark::State& state, std::uint32_t v, std::uint32_t c,
+                               std::uint32_t g, std::uint32_t m, bool rising) {
+    for (auto _ : state) {
+        const FrameBudget budget = FramesBefore(2147483647);
+        benchmark::DoNotOptimize(
+            rising ? RisingFlight(FloatWithBits(v), FloatWithBits(c), FloatWithBits(g),
+                                  FloatWithBits(m), budget, nullptr)
+                   : SpikedFallForFrames(FloatWithBits(v), FloatWithBits(c), FloatWithBits(g),
+                                         FloatWithBits(m), budget, nullptr));
+    }
+}
+BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, cycle_50_speed_crossing_0, 0xCD4C6DA4, 0xC1944000,
+                  0x4B591A2E, 0xCE2ACB80, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, moving_apart_by_nearly_one_step, 0xC31E0000,
+                  0xBF4B8000, 0xBF490000, 0x3E730000, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, rising_from_a_subnormal, 0x8010BBDC, 0x98400000,
+                  0x2DE6D81A, 0xB2ECC397, true)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

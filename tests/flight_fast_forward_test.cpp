@@ -442,6 +442,26 @@ TEST(FlightFastForward, MatchesSteppingWhereTheAddendsMoveApartByTheSameStep) {
     }
 }
 
+// The slowest arbitrary floats a search of all four loops found after the
+// skips above: a fall speed cycling every 50 frames under a speed that
+// crosses 0, the distance ending at 2^53; a fall speed and a speed moving
+// apart by nearly the same step; a rising flight from a negative subnormal
+// with a fall speed cycling across many binades.
+TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    const FlightCase cases[] = {
+        {Loop::AirForFrames, FromBits(0xCD4C6DA4u), FromBits(0xC1944000u), FromBits(0x4B591A2Eu),
+         FromBits(0xCE2ACB80u), Limit(n)},
+        {Loop::AirForFrames, FromBits(0xC31E0000u), FromBits(0xBF4B8000u), FromBits(0xBF490000u),
+         FromBits(0x3E730000u), Limit(n)},
+        {Loop::Rising, FromBits(0x8010BBDCu), FromBits(0x98400000u), FromBits(0x2DE6D81Au),
+         FromBits(0xB2ECC397u), Limit(n)},
+    };
+    for (const FlightCase& fc : cases) {
+        ExpectSame(fc, false);
+    }
+}
+
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
 // speed that drifts slowly or fast, until well after it stalls: the cycles
 // are crossed along lines of f and v, through the fall speed's range, by
