@@ -840,6 +840,8 @@ FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
     return run;
 }
 
+constexpr std::int64_t kShortRunBeforeMax = 1024;
+
 template <FlightRule R>
 bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries) {
     const FallRangeRun run = RunFrom<R>(flight, cycle);
@@ -857,8 +859,11 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries)
     Passes(flight.watch, run.turn);
     Watch(flight.watch, flight.s);
     // A run shorter than its look costs more than stepping its frames: the
-    // next look comes later, as after a miss.
-    if (run.frames < kRunLookWork) {
+    // next look comes later, as after a miss. So does one not much longer
+    // while f has not come to m: there two-frame blocks may take far more,
+    // where on a cycle they could not cross a visit to m.
+    const std::int64_t shortRun = cycle.mapped ? kRunLookWork : kShortRunBeforeMax;
+    if (run.frames < shortRun) {
         tries.misses = std::min(tries.misses + 1, kMostMisses);
         tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
     } else {

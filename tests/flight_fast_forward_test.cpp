@@ -445,7 +445,7 @@ TEST(FlightFastForward, MatchesSteppingWhereTheAddendsMoveApartByTheSameStep) {
 // The slowest arbitrary floats a search of all four loops found after the
 // skips above: a fall speed cycling every 50 frames under a speed that
 // crosses 0, the distance ending at 2^53; a fall speed and a speed moving
-// apart by nearly the same step; a rising flight from a negative subnormal
+// apart by nearly the same step, whole or subnormal; a rising flight from a negative subnormal
 // with a fall speed cycling across many binades.
 TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
     const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
@@ -454,6 +454,8 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
          FromBits(0xCE2ACB80u), Limit(n)},
         {Loop::AirForFrames, FromBits(0xC31E0000u), FromBits(0xBF4B8000u), FromBits(0xBF490000u),
          FromBits(0x3E730000u), Limit(n)},
+        {Loop::AirForFrames, FromBits(0x005F96FCu), FromBits(0x804BC6AFu), FromBits(0x804A04B0u),
+         FromBits(0x001832A1u), Limit(n)},
         {Loop::Rising, FromBits(0x8010BBDCu), FromBits(0x98400000u), FromBits(0x2DE6D81Au),
          FromBits(0xB2ECC397u), Limit(n)},
     };
