@@ -445,8 +445,8 @@ TEST(FlightFastForward, MatchesSteppingWhereTheAddendsMoveApartByTheSameStep) {
 // The slowest arbitrary floats a search of all four loops found after the
 // skips above: a fall speed cycling every 50 frames under a speed that
 // crosses 0, the distance ending at 2^53; a fall speed and a speed moving
-// apart by nearly the same step, whole or subnormal; a rising flight from a negative subnormal
-// with a fall speed cycling across many binades.
+// apart by nearly the same step, whole or subnormal; a rising flight from
+// a negative subnormal with a fall speed cycling across many binades.
 TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
     const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
     const FlightCase cases[] = {
