@@ -321,6 +321,17 @@ BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, rising_from_a_subnormal, 0x8010BBDC
                   0x2DE6D81A, 0xB2ECC397, true)
     ->Unit(benchmark::kMillisecond);
 
+// The slowest arbitrary floats found last: huge values, no frame limit,
+// the distance ending at -2^126.
+void SlowFlightHugeValuesUntilSlow(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            SpikedFallUntilSlow(FloatWithBits(0x2C9EA9CA), FloatWithBits(0xDA49B646),
+                                FloatWithBits(0x6D0E3D93), FloatWithBits(0xF22D96D3), nullptr));
+    }
+}
+BENCHMARK(SlowFlightHugeValuesUntilSlow)->Unit(benchmark::kMillisecond);
+
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {
     const std::vector<std::string> lines = {

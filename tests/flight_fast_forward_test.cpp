@@ -462,6 +462,15 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
     for (const FlightCase& fc : cases) {
         ExpectSame(fc, false);
     }
+    // The slowest of all: huge values, no frame limit, the distance ending
+    // at -2^126 after 2^31 - 1 frames.
+    if (LongFlights()) {
+        const float v = FromBits(0x2C9EA9CAu), c = FromBits(0xDA49B646u);
+        const float g = FromBits(0x6D0E3D93u), m = FromBits(0xF22D96D3u);
+        constexpr std::int64_t kMostFrames = 2147483647;
+        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
+        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+    }
 }
 
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
