@@ -299,7 +299,8 @@ BENCHMARK(SlowFlightAddendsMovingApart)->Unit(benchmark::kMillisecond);
 // longest frame limit: a fall speed cycling every 50 frames under a speed
 // that crosses 0 (about 85 ms before short runs through the fall speed's
 // range were looked for less often); a fall speed and a speed moving apart
-// by nearly the same step; a rising flight from a negative subnormal.
+// by nearly the same step; a rising flight from a negative subnormal; one
+// that ends by itself after 11.7 million frames, the slowest found last.
 void SlowFlightArbitraryFloats(benchmark::State& state, std::uint32_t v, std::uint32_t c,
                                std::uint32_t g, std::uint32_t m, bool rising) {
     for (auto _ : state) {
@@ -320,8 +321,11 @@ BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, moving_apart_by_nearly_one_step, 0x
 BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, rising_from_a_subnormal, 0x8010BBDC, 0x98400000,
                   0x2DE6D81A, 0xB2ECC397, true)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, rising_ending_by_itself, 0x441E0000, 0x3848B340,
+                  0x3E87F425, 0xC30EC000, true)
+    ->Unit(benchmark::kMillisecond);
 
-// The slowest arbitrary floats found last: huge values, no frame limit,
+// Among the slowest arbitrary floats found last: huge values, no frame limit,
 // the distance ending at -2^126.
 void SlowFlightHugeValuesUntilSlow(benchmark::State& state) {
     for (auto _ : state) {

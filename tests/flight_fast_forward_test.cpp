@@ -446,7 +446,9 @@ TEST(FlightFastForward, MatchesSteppingWhereTheAddendsMoveApartByTheSameStep) {
 // skips above: a fall speed cycling every 50 frames under a speed that
 // crosses 0, the distance ending at 2^53; a fall speed and a speed moving
 // apart by nearly the same step, whole or subnormal; a rising flight from
-// a negative subnormal with a fall speed cycling across many binades.
+// a negative subnormal with a fall speed cycling across many binades; one
+// from 632 that ends by itself after some 11.7 million frames, the distance
+// held at 2^32 at the end.
 TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
     const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
     const FlightCase cases[] = {
@@ -458,6 +460,8 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
          FromBits(0x001832A1u), Limit(n)},
         {Loop::Rising, FromBits(0x8010BBDCu), FromBits(0x98400000u), FromBits(0x2DE6D81Au),
          FromBits(0xB2ECC397u), Limit(n)},
+        {Loop::Rising, FromBits(0x441E0000u), FromBits(0x3848B340u), FromBits(0x3E87F425u),
+         FromBits(0xC30EC000u), Limit(n)},
     };
     for (const FlightCase& fc : cases) {
         ExpectSame(fc, false);
