@@ -859,12 +859,15 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries)
     Passes(flight.watch, run.turn);
     Watch(flight.watch, flight.s);
     // A run shorter than its look costs more than stepping its frames: the
-    // next look comes later, as after a miss. So does one not much longer
-    // while f has not come to m: there two-frame blocks may take far more,
-    // where on a cycle they could not cross a visit to m.
-    const std::int64_t shortRun = cycle.mapped ? kRunLookWork : kShortRunBeforeMax;
-    if (run.frames < shortRun) {
+    // next look comes later, with frames stepped plainly between. One not
+    // much longer counts as a miss while f has not come to m: there
+    // two-frame blocks may take far more, where on a cycle they could not
+    // cross a visit to m.
+    if (!cycle.mapped && run.frames < kShortRunBeforeMax) {
         tries.misses = std::min(tries.misses + 1, kMostMisses);
+        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+    } else if (run.frames < kRunLookWork) {
+        tries.misses = std::min(tries.misses + 1, kPlainRangeRunMisses);
         tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
     } else {
         tries.misses = 0;

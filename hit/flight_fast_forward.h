@@ -66,8 +66,8 @@
 //    (the monotone increment, or y held), or not at all (y infinite or NaN),
 //    across many frames and cycles. After looks that find none, the next
 //    comes later and later, with frames stepped plainly between; so after
-//    a run shorter than its look, or, before f first comes to m, shorter
-//    than 1024 frames, where blocks may take more.
+//    a run shorter than its look, and, before f first comes to m, after
+//    one shorter than 1024 frames, where blocks may take more.
 // 6. Repeated blocks (this file): two frames, or one whole cycle of up to
 //    1024 frames, stepped with every quantity tracked; where each moved by
 //    a fixed step, and y's steps are settled by windows, by a steady
