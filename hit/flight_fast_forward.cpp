@@ -942,13 +942,15 @@ void ShiftVisits(RecentVisits& visits, int start, std::int64_t times, double shi
 }
 
 // After looks at visits to m that find nothing, the next comes after
-// 2^misses - 1 cycles, and within this many frames.
+// 2^misses - 1 cycles; a look that costs little more than its checks also
+// within this many frames, while one that steps a stretch again comes
+// later on long cycles, as its price grows with them.
 constexpr std::int64_t kLongestVisitLookWait = std::int64_t{1} << 16;
 
-void MissAtVisit(Tries& tries, std::int64_t done, std::int64_t period) {
+void MissAtVisit(Tries& tries, std::int64_t done, std::int64_t period, bool cheap) {
     tries.misses = std::min(tries.misses + 1, kMostMisses);
-    tries.next =
-        done + std::min(((std::int64_t{1} << tries.misses) - 1) * period, kLongestVisitLookWait);
+    const std::int64_t wait = ((std::int64_t{1} << tries.misses) - 1) * period;
+    tries.next = done + (cheap ? std::min(wait, kLongestVisitLookWait) : wait);
 }
 
 // Stretches repeated across binades are stepped again to be checked: up to
@@ -987,7 +989,7 @@ bool TakeShiftedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits
             break;
         }
     }
-    MissAtVisit(tries, flight.done, cycle.period);
+    MissAtVisit(tries, flight.done, cycle.period, false);
     return false;
 }
 
@@ -1004,7 +1006,7 @@ bool TakeHeldCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& v
             : HeldRepeatsOf<R>(flight.loop, visits.s[1], visits.s[0], frames,
                                flight.loop.frames - flight.done, cycle.greatestBits);
     if (repeats.times == 0) {
-        MissAtVisit(tries, flight.done, cycle.period);
+        MissAtVisit(tries, flight.done, cycle.period, true);
         return false;
     }
     flight.s = repeats.end;
