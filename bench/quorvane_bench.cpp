@@ -325,16 +325,22 @@ BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, rising_ending_by_itself, 0x441E0000
                   0x3E87F425, 0xC30EC000, true)
     ->Unit(benchmark::kMillisecond);
 
-// Among the slowest arbitrary floats found last: huge values, no frame limit,
-// the distance ending at -2^126.
-void SlowFlightHugeValuesUntilSlow(benchmark::State& state) {
+// Among the slowest arbitrary floats found last: huge values, no frame
+// limit, the distance ending at -2^126 or at 2^107 (the slowest of all by
+// instructions, about 0.49 billion).
+void SlowFlightHugeValuesUntilSlow(benchmark::State& state, std::uint32_t v, std::uint32_t c,
+                                   std::uint32_t g, std::uint32_t m) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            SpikedFallUntilSlow(FloatWithBits(0x2C9EA9CA), FloatWithBits(0xDA49B646),
-                                FloatWithBits(0x6D0E3D93), FloatWithBits(0xF22D96D3), nullptr));
+        benchmark::DoNotOptimize(SpikedFallUntilSlow(FloatWithBits(v), FloatWithBits(c),
+                                                     FloatWithBits(g), FloatWithBits(m), nullptr));
     }
 }
-BENCHMARK(SlowFlightHugeValuesUntilSlow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightHugeValuesUntilSlow, ending_at_minus_2_126, 0x2C9EA9CA, 0xDA49B646,
+                  0x6D0E3D93, 0xF22D96D3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightHugeValuesUntilSlow, slowest, 0x27EEFDC9, 0xDCC2001B, 0x64F5A7A7,
+                  0xE920255D)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

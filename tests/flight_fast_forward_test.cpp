@@ -466,14 +466,20 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
     for (const FlightCase& fc : cases) {
         ExpectSame(fc, false);
     }
-    // The slowest of all: huge values, no frame limit, the distance ending
-    // at -2^126 after 2^31 - 1 frames.
+    // Huge values, no frame limit, the distance ending at -2^126 or at
+    // 2^107 after 2^31 - 1 frames.
+    struct Bits4 {
+        std::uint32_t v, c, g, m;
+    };
+    const Bits4 huge[] = {{0x2C9EA9CAu, 0xDA49B646u, 0x6D0E3D93u, 0xF22D96D3u},
+                          {0x27EEFDC9u, 0xDCC2001Bu, 0x64F5A7A7u, 0xE920255Du}};
     if (LongFlights()) {
-        const float v = FromBits(0x2C9EA9CAu), c = FromBits(0xDA49B646u);
-        const float g = FromBits(0x6D0E3D93u), m = FromBits(0xF22D96D3u);
-        constexpr std::int64_t kMostFrames = 2147483647;
-        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
-        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+        for (const Bits4& b : huge) {
+            const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
+            constexpr std::int64_t kMostFrames = 2147483647;
+            const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
+            EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+        }
     }
 }
 
