@@ -492,7 +492,33 @@ FlightState Shifted(const Block& block, const FlightState& at, std::int64_t offs
 // addend is exact in double on the addend's whole lattice, the second sum
 // rounds y plus the addends' exact sum: where that sum moves by nothing from
 // block to block, every block's result is the first block's.
-enum class YCheck { None, Windows, Steady, Held };
+//
+// Exact: f and v move by opposite amounts, so every frame adds the same
+// exact sum to y, and the double sums are exact for every y of its lattice
+// and the addends of the stepped block and the last, on their lattices:
+// they are exact for every block between, whose addends are no larger, and
+// y's steps depend on its parity alone, as with fixed addends.
+enum class YCheck { None, Windows, Steady, Held, Exact };
+
+// Whether (y + a) + b is exact in double for every y of y's lattice and
+// every value of the addends' lattices up to these addends' magnitudes.
+template <FlightRule R>
+bool ExactOnLattices(const Block& block, const FloatLattice& lattice, Addends add) {
+    const bool fallFirst = R == FlightRule::AirForFrames;
+    const Track& first = fallFirst ? block.f : block.v;
+    const Track& second = fallFirst ? block.v : block.f;
+    if (!first.linear || !second.linear) {
+        return false;
+    }
+    constexpr double kExactDigits = 0x1p52;
+    double unit = std::min(SpacingOf(lattice), SpacingOf(first.lattice));
+    const double top = TopOf(lattice) + std::fabs(add.a);
+    if (!(top < kExactDigits * unit)) {
+        return false;
+    }
+    unit = std::min(unit, SpacingOf(second.lattice));
+    return top + std::fabs(add.b) < kExactDigits * unit;
+}
 
 // Steps block `j` in thought and checks what the shift depends on there.
 template <FlightRule R>
@@ -515,6 +541,9 @@ bool HoldsAt(const Block& block, const FlightLoop& loop, std::int64_t j, YCheck 
                                    : CoordinateOf(s.y, lattice) - CoordinateOf(before.y, lattice);
         const Addends shifted = AddendsOf<R>(shiftedBefore, shiftedAfter);
         if (check == YCheck::Windows && !(WindowRoom<R>(lattice, k, shifted) > 0)) {
+            return false;
+        }
+        if (check == YCheck::Exact && !ExactOnLattices<R>(block, lattice, shifted)) {
             return false;
         }
         if (check == YCheck::Held &&
@@ -589,11 +618,14 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             !(y.windowReach < static_cast<double>(FewestRepeatsWorthSkipping(block)));
         const bool steady = y.onLattice && oneMoves && y.steadyRounding && !wideWindows;
         windows = y.onLattice && y.windowsHold && !steady;
-        const bool parity = y.onLattice && addendsFixed && y.parityHolds && net % 2 == 0;
+        const bool exactSumFixed =
+            kFalls<R> && !block.cyclic && Moves(v) && Moves(f) && speedWay + fallWay == 0;
+        const bool parity =
+            y.onLattice && (addendsFixed || exactSumFixed) && y.parityHolds && net % 2 == 0;
         const bool held = y.constant && (oneWay || sumFixed);
         check = steady    ? YCheck::Steady
                 : windows ? YCheck::Windows
-                : parity  ? YCheck::None
+                : parity  ? (addendsFixed ? YCheck::None : YCheck::Exact)
                           : YCheck::Held;
         if (!windows && !steady && !parity && !held) {
             block.oddParity = y.onLattice && addendsFixed && y.parityHolds;
@@ -628,7 +660,8 @@ std::int64_t RepeatsAhead(const Flight& flight, Block& block) {
             j = std::min(j, (block.leastRoom[b] - 1) / -rate);
         }
     }
-    if (j < FewestRepeatsWorthSkipping(block)) {
+    if (j < FewestRepeatsWorthSkipping(block) ||
+        (check == YCheck::Exact && !HoldsAt<R>(block, loop, 0, check))) {
         return 0;
     }
     for (int attempt = 0; j > 0 && attempt < kShortenings; ++attempt) {
@@ -690,19 +723,40 @@ void StepOne(Flight& flight) {
     ++flight.watch.work;
 }
 
+// Whether a visit to m is passed by frames stepped in a row: each starts a
+// new stretch for the watch, as at a visit the fast loop looks at, unless
+// the state of the last visit came back, which the fast loop must see.
+bool PassesVisit(CycleWatch& watch, const FlightState& s, std::int64_t done, std::int64_t& passes) {
+    if (passes == 0 || (watch.seen && SameState(watch.state, s))) {
+        return false;
+    }
+    --passes;
+    watch = WatchFrom(s, done);
+    return true;
+}
+
 // Steps up to `count` frames one by one, and at least one; stops early where
-// the loop ends or f comes to m, which the fast loop looks at. Returns the
-// frames stepped.
+// the loop ends or f comes to m, which the fast loop looks at, past the
+// first `passes` visits. Returns the frames stepped.
 template <FlightRule R>
-std::int64_t StepFrames(Flight& flight, std::int64_t count) {
+std::int64_t StepFrames(Flight& flight, std::int64_t count, std::int64_t passes) {
     const FlightLoop& loop = flight.loop;
     const std::int64_t last = std::min(flight.done + std::max<std::int64_t>(count, 1), loop.frames);
     const std::int64_t first = flight.done;
     do {
         StepOne<R>(flight);
     } while (flight.done < last && Continues<R>(flight.s, loop) &&
-             !(kFalls<R> && SameBits(flight.s.f, loop.m)));
+             !(kFalls<R> && SameBits(flight.s.f, loop.m) &&
+               !PassesVisit(flight.watch, flight.s, flight.done, passes)));
     return flight.done - first;
+}
+
+// The visits to m that `count` frames stepped in a row pass before the one
+// they stop at: on a short cycle the looks made at each visit cost more
+// than its frames, so they are made once every `count` frames.
+std::int64_t VisitsToPass(const FallSpeedCycle& cycle, std::int64_t count) {
+    return cycle.mapped && cycle.period > 0 ? std::max<std::int64_t>(count / cycle.period - 1, 0)
+                                            : 0;
 }
 
 // When to look for a run through the fall speed's range, or for whole
@@ -786,6 +840,8 @@ FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
     return run;
 }
 
+constexpr std::int64_t kShortRunBeforeMax = 1024;
+
 template <FlightRule R>
 bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries) {
     const FallRangeRun run = RunFrom<R>(flight, cycle);
@@ -802,8 +858,21 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries)
     }
     Passes(flight.watch, run.turn);
     Watch(flight.watch, flight.s);
-    tries.misses = 0;
-    tries.next = flight.done;
+    // A run shorter than its look costs more than stepping its frames: the
+    // next look comes later, with frames stepped plainly between. One not
+    // much longer counts as a miss while f has not come to m: there
+    // two-frame blocks may take far more, where on a cycle they could not
+    // cross a visit to m.
+    if (!cycle.mapped && run.frames < kShortRunBeforeMax) {
+        tries.misses = std::min(tries.misses + 1, kMostMisses);
+        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+    } else if (run.frames < kRunLookWork) {
+        tries.misses = std::min(tries.misses + 1, kPlainRangeRunMisses);
+        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+    } else {
+        tries.misses = 0;
+        tries.next = flight.done;
+    }
     return true;
 }
 
@@ -835,6 +904,116 @@ bool TakeRepeatedCycles(Flight& flight, const FallSpeedCycle& cycle, CycleStretc
     flight.s = repeats.end;
     flight.done += repeats.times * stretch.frames;
     flight.watch.seen = false;
+    return true;
+}
+
+// The latest visits to m, newest first: a stretch repeated across binades
+// runs from one of them to this one.
+constexpr int kRecentVisits = 8;
+
+struct RecentVisits {
+    FlightState s[kRecentVisits];
+    std::int64_t done[kRecentVisits];
+    int count;
+};
+
+void Visit(RecentVisits& visits, const FlightState& s, std::int64_t done) {
+    for (int i = std::min(visits.count, kRecentVisits - 1); i > 0; --i) {
+        visits.s[i] = visits.s[i - 1];
+        visits.done[i] = visits.done[i - 1];
+    }
+    visits.s[0] = s;
+    visits.done[0] = done;
+    visits.count = std::min(visits.count + 1, kRecentVisits);
+}
+
+// After `times` repeats of the stretch from visit `start` to the latest,
+// the visits of the last repeat are the stretch's, shifted; the latest comes
+// again as the loop goes on from there.
+void ShiftVisits(RecentVisits& visits, int start, std::int64_t times, double shift,
+                 std::int64_t frames) {
+    const double distance = static_cast<double>(times) * shift;
+    for (int i = 1; i <= start; ++i) {
+        visits.s[i - 1] = visits.s[i];
+        visits.s[i - 1].y = static_cast<float>(visits.s[i].y + distance);
+        visits.done[i - 1] = visits.done[i] + times * frames;
+    }
+    visits.count = start;
+}
+
+// After looks at visits to m that find nothing, the next comes after
+// 2^misses - 1 cycles; a look that costs little more than its checks also
+// within this many frames, while one that steps a stretch again comes
+// later on long cycles, as its price grows with them.
+constexpr std::int64_t kLongestVisitLookWait = std::int64_t{1} << 16;
+
+void MissAtVisit(Tries& tries, std::int64_t done, std::int64_t period, bool cheap) {
+    tries.misses = std::min(tries.misses + 1, kMostMisses);
+    const std::int64_t wait = ((std::int64_t{1} << tries.misses) - 1) * period;
+    tries.next = done + (cheap ? std::min(wait, kLongestVisitLookWait) : wait);
+}
+
+// Stretches repeated across binades are stepped again to be checked: up to
+// this many frames, and taken for at least a few repeats.
+constexpr std::int64_t kLongestShiftedStretch = std::int64_t{1} << 15;
+constexpr std::int64_t kFewestShiftedRepeats = 4;
+
+// Repeats the stretch from a recent visit to this one across binades: the
+// last cycle, or the fewest since a visit whose distance lies on the grid
+// the last cycle's roundings need. False when none repeats.
+template <FlightRule R>
+bool TakeShiftedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
+                       Tries& tries) {
+    const std::int64_t most = flight.loop.frames - flight.done;
+    double unit = 0;
+    for (int i = 1; i < visits.count; ++i) {
+        const std::int64_t frames = visits.done[0] - visits.done[i];
+        if (frames > kLongestShiftedStretch) {
+            break;
+        }
+        const double shift = static_cast<double>(visits.s[0].y) - visits.s[i].y;
+        if (i > 1 && std::fmod(shift, unit) != 0) {
+            continue;
+        }
+        const StretchRepeats repeats =
+            ShiftedRepeatsOf<R>(flight.loop, visits.s[i], visits.s[0], frames, most, unit);
+        if (repeats.times >= kFewestShiftedRepeats) {
+            flight.s = repeats.end;
+            flight.done += repeats.times * frames;
+            flight.watch.seen = false;
+            tries.misses = 0;
+            ShiftVisits(visits, i, repeats.times, shift, frames);
+            return true;
+        }
+        if (i > 1 || unit == 0) {
+            break;
+        }
+    }
+    MissAtVisit(tries, flight.done, cycle.period, false);
+    return false;
+}
+
+// Repeats the stretch from the visit before this one, which left y as it
+// was while v moved, with v going on along its line. False when it does not
+// repeat.
+template <FlightRule R>
+bool TakeHeldCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
+                    Tries& tries) {
+    const std::int64_t frames = visits.done[0] - visits.done[1];
+    const StretchRepeats repeats =
+        frames > kLongestShiftedStretch
+            ? StretchRepeats{0, flight.s}
+            : HeldRepeatsOf<R>(flight.loop, visits.s[1], visits.s[0], frames,
+                               flight.loop.frames - flight.done, cycle.greatestBits);
+    if (repeats.times == 0) {
+        MissAtVisit(tries, flight.done, cycle.period, true);
+        return false;
+    }
+    flight.s = repeats.end;
+    flight.done += repeats.times * frames;
+    flight.watch.seen = false;
+    tries.misses = 0;
+    visits.count = 0;
     return true;
 }
 
@@ -885,6 +1064,9 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     CycleWatch& watch = flight.watch;
     CycleStretch earlier{};
     bool earlierTraced = false;
+    RecentVisits visits{};
+    Tries shifted{0, 0, 0};
+    Tries held{0, 0, 0};
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
@@ -916,9 +1098,15 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 }
                 continue;
             }
-            if (kFalls<R> && cycle.mapped && observer == nullptr &&
-                TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced)) {
-                continue;
+            if (kFalls<R> && cycle.mapped && observer == nullptr) {
+                Visit(visits, s, flight.done);
+                if (TakeRepeatedCycles<R>(flight, cycle, earlier, earlierTraced) ||
+                    (visits.count > 1 && flight.done >= shifted.next &&
+                     TakeShiftedCycles<R>(flight, cycle, visits, shifted)) ||
+                    (visits.count > 1 && flight.done >= held.next &&
+                     TakeHeldCycles<R>(flight, cycle, visits, held))) {
+                    continue;
+                }
             }
             if (watch.seen && watch.work > 0 && flight.done > watch.done) {
                 cycleWork = watch.work * cycle.period / (flight.done - watch.done);
@@ -946,12 +1134,13 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 continue;
             }
             if (tries.misses <= kPlainRangeRunMisses) {
-                StepFrames<R>(flight, tries.next - flight.done);
+                const std::int64_t count = tries.next - flight.done;
+                StepFrames<R>(flight, count, VisitsToPass(cycle, count));
                 continue;
             }
         }
         if (plain > 0 && !cycleStart) {
-            plain -= StepFrames<R>(flight, plain);
+            plain -= StepFrames<R>(flight, plain, VisitsToPass(cycle, plain));
             continue;
         }
         plain = 0;

@@ -7,7 +7,10 @@
 // goes on in the fast loop, which tries the skips below and steps frames
 // plainly where none applies. A skip starts from the state the frames
 // before it reached and ends in the state stepping would reach; its checks
-// decide only whether it is taken.
+// decide only whether it is taken. Frames stepped plainly in a row stop at
+// a visit of f to m, where the first skips are looked for, but on a cycle
+// shorter than the row they pass all visits but the last: there the looks
+// would cost more than the frames.
 //
 // Why a skip can be exact. The floats of one binade and sign are the integer
 // coordinates of one lattice (float_lattice.h). Inside it v - c moves v by a
@@ -30,7 +33,23 @@
 //    below half a spacing of y's doubles, and y stays in the middle of its
 //    binade, the stretch since the last visit repeats with y shifted by its
 //    net step, when that is even (two in a row with odd nets, as a pair).
-//    This takes the long tail of a flight once v has stalled.
+//    This takes the long tail of a flight once v has stalled. Across
+//    binades: where v keeps its bits but y leaves the middle of its binade,
+//    or swings through several within each cycle (as it does where every
+//    value is near the subnormals and every sum is exact), the stretch from
+//    a recent visit repeats, each y of the j-th repeat shifted by j D, D
+//    the stretch's net, which is stepped once more to check it: each of a
+//    frame's three roundings (two double sums, one float) rounds its exact
+//    value x shifted by j D to its result shifted by j D when x + j D lies
+//    in x's binade and D is a multiple of twice its spacing, or when x lies
+//    on a grid D keeps and x + j D stays within its digits. Tried after the
+//    repeat in one binade fails, less often after misses. Held: where the
+//    stretch since the visit before left y as it was while v moved along
+//    one line of its lattice, it repeats with v going on along it, every y
+//    as in the stretch, when the stretch stepped once more with the v of
+//    its last repeat gives every frame the same y: each frame's rounded
+//    sums are monotone in v, which moves one way, so every repeat between
+//    does too.
 // 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by
@@ -46,13 +65,17 @@
 //    only through its range (windows), through its first and last values
 //    (the monotone increment, or y held), or not at all (y infinite or NaN),
 //    across many frames and cycles. After looks that find none, the next
-//    comes later and later, with frames stepped plainly between.
+//    comes later and later, with frames stepped plainly between; so after
+//    a run shorter than its look, and, before f first comes to m, after
+//    one shorter than 1024 frames, where blocks may take more.
 // 6. Repeated blocks (this file): two frames, or one whole cycle of up to
 //    1024 frames, stepped with every quantity tracked; where each moved by
 //    a fixed step, and y's steps are settled by windows, by a steady
-//    rounding, by the parity of exact sums, or y was held, the following
-//    blocks repeat the block shifted, as many as the lattices, the bars and
-//    the windows allow, worked out in integers.
+//    rounding, by the parity of exact sums (fixed addends, or f and v
+//    moving by opposite steps, their exact sum fixed and the double sums
+//    exact on their lattices at the first block and the last), or y was
+//    held, the following blocks repeat the block shifted, as many as the
+//    lattices, the bars and the windows allow, worked out in integers.
 //
 // With an observer the loops take only skips that report nothing new (v and
 // y keep their bits), up to the frames it wants one by one.

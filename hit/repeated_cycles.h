@@ -18,6 +18,22 @@
 // The loop's conditions on v hold on every repeat where they held on the
 // stretch with the same v, or, for a v that moves, at the repeats' first
 // frame and their last, v moving one way (fl(v - c) is monotone in v).
+//
+// Across binades. Where v keeps its bits, a stretch whose y leaves the
+// middle of its binade, or crosses into others, repeats too. Each frame
+// rounds three exact values x: y + a to a double, that plus b (minus b in
+// the rising loops) to a double, that to a float. Rounding to nearest, ties
+// to even, in the binade x lies in, depends only on x modulo twice the
+// binade's spacing, or on nothing where x lies on its grid: shifted by a D
+// that is a multiple of that, and staying in the binade, x rounds to its
+// own result shifted by D. So when the stretch's net D is such a multiple
+// for every rounding of every frame, and each x shifted by j D stays in its
+// binade, the j-th repeat takes every value of the stretch shifted by j D,
+// and starts where the one before ended. Each x moves one way with j, so
+// the last repeat's x in the binade means every one's is. The stretch is
+// stepped once more to find, for each rounding, its exact x (the error of a
+// double sum is exact by two-sum), its binade, and so the coarsest grid D
+// must be a multiple of and the least room any x has in D's direction.
 #ifndef QUORVANE_REPEATED_CYCLES_H
 #define QUORVANE_REPEATED_CYCLES_H
 
@@ -26,9 +42,13 @@
 #include "flight_rules.h"
 #include "float_lattice.h"
 
+#include "numtext/bit_cast.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 struct CycleStretch {
     FlightState start; // f at m at both ends
@@ -57,14 +77,18 @@ StretchRepeats RepeatsOf(const FlightLoop& loop, const CycleStretch& stretch,
     const FlightState& b = stretch.end;
     const FloatLattice yl = LatticeOf(a.y);
     const bool normal = yl.lowest > 1;
-    FallRangeLines speed;
-    if (!normal || !OnLattice(b.y, yl) || !OnLattice(stretch.low, yl) ||
-        !OnLattice(stretch.high, yl) || !SpeedLineFrom(loop, b.v, speed)) {
-        return repeats;
-    }
     // Half a spacing of y's doubles, 2^-30 of y's own.
     const int halfGridExponent = yl.exponent - 30;
     const double halfGrid = PowerOfTwo(halfGridExponent);
+    // Checked first, before tracing v's line, since most visits fail it: a
+    // v that moved must stay below half a spacing of y's doubles.
+    const bool speedMayRepeat =
+        SameBits(a.v, b.v) || (std::fabs(a.v) < halfGrid && std::fabs(b.v) < halfGrid);
+    FallRangeLines speed;
+    if (!normal || !speedMayRepeat || !OnLattice(b.y, yl) || !OnLattice(stretch.low, yl) ||
+        !OnLattice(stretch.high, yl) || !SpeedLineFrom(loop, b.v, speed)) {
+        return repeats;
+    }
     std::int64_t times = most / stretch.frames;
     if (speed.speedFixed) {
         if (!SameBits(a.v, b.v)) {
@@ -124,6 +148,217 @@ StretchRepeats RepeatsOf(const FlightLoop& loop, const CycleStretch& stretch,
     repeats.times = times;
     repeats.end.v = SpeedAfter(speed, frames);
     repeats.end.y = FloatAt(end + times * net, yl);
+    return repeats;
+}
+
+// What shifting every distance of a stretch by D needs of its roundings: D
+// a multiple of `unit`, and |D| times the repeats no more than `room`.
+struct ShiftNeeds {
+    double shift; // D
+    double shiftBit;
+    double unit;
+    double room;
+};
+
+// The exact error of the double sum of a and b (two-sum).
+inline double SumError(double a, double b, double sum) {
+    const double bPart = sum - a;
+    return (a - (sum - bPart)) + (b - bPart);
+}
+
+namespace double_bits {
+inline constexpr int kFraction = 52;
+inline constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kFraction) - 1;
+inline constexpr int kBias = 1023;
+inline constexpr std::uint32_t kExponentMask = 0x7FF;
+} // namespace double_bits
+
+// The binade exponent of a nonzero finite double, and the value of its
+// lowest set bit; every double here is a multiple of 2^-149.
+inline int ExponentOf(double x) {
+    using namespace double_bits;
+    return static_cast<int>((BitCast<std::uint64_t>(x) >> kFraction) & kExponentMask) - kBias;
+}
+inline double LowestBitOfDouble(double x) {
+    using namespace double_bits;
+    const std::uint64_t significand =
+        (BitCast<std::uint64_t>(x) & kFractionMask) | (std::uint64_t{1} << kFraction);
+    return PowerOfTwo(ExponentOf(x) - kFraction + std::countr_zero(significand));
+}
+
+// The needs of rounding x = r + e to a format of `digits` digits whose
+// lowest normal binade is 2^lowest; r is nonzero and finite. The shifted x
+// keeps its sign. Where x lies on its grid it needs only to stay on one:
+// x + j D is a multiple of the lower of the two lowest bits, and is exact
+// while below 2^digits of them. Elsewhere it must stay in its binade, with
+// D a multiple of twice the spacing; the room is kept on the safe side, |x|
+// lying within half a spacing of |r|.
+inline void NeedsOfRounding(ShiftNeeds& needs, double r, double e, int digits, int lowest) {
+    using namespace double_bits;
+    const double magnitude = std::fabs(r);
+    const bool outwards = (r > 0) == (needs.shift > 0);
+    if (e == 0) {
+        const double grid = std::min(LowestBitOfDouble(r), needs.shiftBit);
+        const double room =
+            outwards ? (PowerOfTwo(digits) - 1) * grid - magnitude : magnitude - grid;
+        needs.room = std::min(needs.room, room);
+        return;
+    }
+    int k = ExponentOf(r);
+    // An r at a power of two may be the rounding of an x of the binade below.
+    if ((BitCast<std::uint64_t>(r) & kFractionMask) == 0 && (e < 0) != (r < 0)) {
+        --k;
+    }
+    // The subnormals have the spacing of the lowest normal binade.
+    const bool lowestLattice = k <= lowest;
+    k = std::max(k, lowest);
+    const double spacing = PowerOfTwo(k - digits + 1);
+    const double room = outwards ? (PowerOfTwo(k + 1) - magnitude) - 2 * spacing
+                                 : (magnitude - (lowestLattice ? 0.0 : PowerOfTwo(k))) - spacing;
+    needs.unit = std::max(needs.unit, 2 * spacing);
+    needs.room = std::min(needs.room, room);
+}
+
+// Frames of a stretch stepped again from s, their roundings' needs
+// gathered. False where a rounding's x is 0 or a result is not finite, or
+// where the loop would stop on the way.
+template <FlightRule R>
+bool NeedsOfFrames(const FlightLoop& loop, FlightState& s, std::int64_t frames, ShiftNeeds& needs) {
+    constexpr int kFloatDigits = 24, kLowestFloat = -126;
+    constexpr int kDoubleDigits = 53, kLowestDouble = -1022;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        if (!Continues<R>(s, loop)) {
+            return false;
+        }
+        const FlightState before = s;
+        StepFrame<R>(s, loop);
+        const Addends add = AddendsOf<R>(before, s);
+        const double y = before.y;
+        const double first = y + add.a;
+        const double b = kSubtractsFallSpeed<R> ? -static_cast<double>(add.b) : add.b;
+        const double sum = first + b;
+        const double result = s.y;
+        if (first == 0 || sum == 0 || result == 0 || !std::isfinite(result)) {
+            return false;
+        }
+        NeedsOfRounding(needs, first, SumError(y, add.a, first), kDoubleDigits, kLowestDouble);
+        NeedsOfRounding(needs, sum, SumError(first, b, sum), kDoubleDigits, kLowestDouble);
+        NeedsOfRounding(needs, result, sum - result, kFloatDigits, kLowestFloat);
+    }
+    return true;
+}
+
+// How many times the stretch from a to b, `frames` frames with f at m at
+// both ends and v keeping its bits, repeats from b shifted, within `most`
+// frames, by the roundings' needs. `unit` is set to the needs' unit where
+// the rest are met, else to 0.
+template <FlightRule R>
+StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, const FlightState& b,
+                                std::int64_t frames, std::int64_t most, double& unit) {
+    using namespace double_bits;
+    StretchRepeats repeats{0, b};
+    unit = 0;
+    const double shift = static_cast<double>(b.y) - a.y;
+    if (!SameBits(a.v, b.v) || !SameBits(b.v - loop.c, b.v) || !std::isfinite(b.v) ||
+        !std::isfinite(shift) || shift == 0 ||
+        SumError(b.y, -static_cast<double>(a.y), shift) != 0) {
+        return repeats;
+    }
+    // The needs only grow with the frames: the first few often show D off
+    // the grid, for the price of a few frames. The rest must end at b.
+    constexpr std::int64_t kFramesFirstLooked = 16;
+    ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0, std::numeric_limits<double>::infinity()};
+    FlightState s = a;
+    const std::int64_t first = std::min(frames, kFramesFirstLooked);
+    if (!NeedsOfFrames<R>(loop, s, first, needs)) {
+        return repeats;
+    }
+    if (needs.shiftBit < needs.unit) {
+        unit = needs.unit;
+        return repeats;
+    }
+    if (!NeedsOfFrames<R>(loop, s, frames - first, needs) || !SameState(s, b) ||
+        !(needs.room >= std::fabs(shift))) {
+        return repeats;
+    }
+    unit = needs.unit;
+    if (needs.shiftBit < needs.unit) {
+        return repeats;
+    }
+    // j D is exact in double while j times D's odd part stays below 2^53.
+    const double odd = std::fabs(shift) / needs.shiftBit;
+    const auto most53 = static_cast<std::int64_t>(PowerOfTwo(kFraction + 1) / odd);
+    // The quotient, rounded, is within a relative 2^-53 of the true one:
+    // shrunk by 2^-40 its floor is no more than the true floor.
+    constexpr double kShrink = 1 - 0x1p-40;
+    const double quotient = needs.room / std::fabs(shift) * kShrink;
+    std::int64_t times = std::min(most / frames, most53 - 1);
+    if (quotient < static_cast<double>(times)) {
+        times = static_cast<std::int64_t>(quotient);
+    }
+    if (times <= 0) {
+        return repeats;
+    }
+    repeats.times = times;
+    repeats.end.y = static_cast<float>(b.y + static_cast<double>(times) * shift);
+    return repeats;
+}
+
+// Whether the stretch from a to b, stepped again, and the same frames from
+// a with v at `speed`, leave y the same on every frame.
+template <FlightRule R>
+bool SameYAsStretch(const FlightLoop& loop, const FlightState& a, const FlightState& b, float speed,
+                    std::int64_t frames) {
+    FlightState stretch = a;
+    FlightState repeat = a;
+    repeat.v = speed;
+    for (std::int64_t i = 0; i < frames; ++i) {
+        if (!Continues<R>(stretch, loop)) {
+            return false;
+        }
+        StepFrame<R>(stretch, loop);
+        StepFrame<R>(repeat, loop);
+        if (!SameBits(stretch.y, repeat.y) || !std::isfinite(stretch.y)) {
+            return false;
+        }
+    }
+    return SameState(stretch, b);
+}
+
+// How many times the stretch from a to b, `frames` frames with f at m at
+// both ends, y the same at both and v moving along one line of its
+// lattice, repeats from b with v going on along its line and every y as in
+// the stretch, within `most` frames. Each frame's rounded sums are monotone
+// in v, which moves one way: where the stretch and its last repeat, stepped
+// in thought, give every frame the same y, so does every repeat between.
+// The loop's conditions on v are checked at the repeats' first frame and
+// their last.
+template <FlightRule R>
+StretchRepeats HeldRepeatsOf(const FlightLoop& loop, const FlightState& a, const FlightState& b,
+                             std::int64_t frames, std::int64_t most, std::int32_t mostFallBits) {
+    constexpr int kHalvings = 4;
+    constexpr std::int64_t kFewestRepeats = 4;
+    StretchRepeats repeats{0, b};
+    FallRangeLines speed;
+    if (!SameBits(a.y, b.y) || !std::isfinite(a.y) || SameBits(a.v, b.v) ||
+        !SpeedLineFrom(loop, a.v, speed) || speed.speedFixed ||
+        !SameBits(SpeedAfter(speed, frames), b.v)) {
+        return repeats;
+    }
+    std::int64_t times = std::min(most / frames, SpeedReach(speed) / frames - 1);
+    if (times < kFewestRepeats || !RunsOn<R>(b.v, loop, mostFallBits)) {
+        return repeats;
+    }
+    for (int halving = 0; halving < kHalvings && times >= kFewestRepeats; ++halving) {
+        const float lastStart = SpeedAfter(speed, times * frames);
+        if (RunsOn<R>(SpeedAfter(speed, (times + 1) * frames - 1), loop, mostFallBits) &&
+            SameYAsStretch<R>(loop, a, b, lastStart, frames)) {
+            repeats.times = times;
+            repeats.end.v = SpeedAfter(speed, (times + 1) * frames);
+            return repeats;
+        }
+        times /= 2;
+    }
     return repeats;
 }
 

@@ -385,6 +385,104 @@ TEST(FlightFastForward, MatchesSteppingOnTheFuzzTargetsFindings) {
     }
 }
 
+// Every value near the subnormals, where every sum is exact and y swings
+// through several binades within each 63-frame cycle of the fall speed
+// while creeping a few spacings a cycle: whole cycles repeat with y shifted
+// across the binades. Without a frame limit the flight runs its 2^31 - 1
+// frames.
+TEST(FlightFastForward, MatchesSteppingWhereTheDistanceSwingsAcrossBinades) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    const float v = FromBits(0x00200001u), g = FromBits(0x00010000u), m = FromBits(0x803F0000u);
+    ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(n)}, false);
+    ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(100003)}, true);
+    if (LongFlights()) {
+        constexpr std::int64_t kMostFrames = 2147483647;
+        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, 0.0f, g, m, kMostFrames, nullptr);
+        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, 0.0f, g, m, nullptr)), Bits(stepped.distance));
+    }
+}
+
+// A fall speed cycling every three frames under a speed that grows from a
+// subnormal through some twenty binades until it stalls at 2^-102: whole
+// cycles are summed up to a distance of -2^-79, where it is held while the
+// speed still grows (the cycles repeat with every distance as it was), and
+// the state repeats once the speed stalls. Without a frame limit the flight
+// runs its 2^31 - 1 frames.
+TEST(FlightFastForward, MatchesSteppingOnShortCyclesUnderASpeedGrowingUntilItStalls) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    const float v = FromBits(0x0078093Au), c = FromBits(0x807E4875u);
+    const float g = FromBits(0x0C631B05u), m = FromBits(0x8CF80000u);
+    ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
+    ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(100003)}, true);
+    if (LongFlights()) {
+        constexpr std::int64_t kMostFrames = 2147483647;
+        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
+        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+    }
+}
+
+// A fall speed that never reaches m and a speed that grow apart by the
+// same step a frame, so that every frame adds the same exact sum to the
+// distance while both go through binades and stall: tiny and subnormal
+// values, and whole ones whose sum is a tie of the distance's steps.
+TEST(FlightFastForward, MatchesSteppingWhereTheAddendsMoveApartByTheSameStep) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    struct Bits4 {
+        std::uint32_t v, c, g, m;
+    };
+    const Bits4 cases[] = {
+        {0x98A00000u, 0x98000000u, 0x98000000u, 0x18400000u},
+        {0x0000000Du, 0x80000003u, 0x80000003u, 0x00000000u},
+        {0xC053C000u, 0xBF800000u, 0xBF800000u, 0x00800000u},
+    };
+    for (const Bits4& b : cases) {
+        const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
+        ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
+        ExpectSame({Loop::AirUntilSlow, v, c, g, m, kNoLimit}, false, 1 << 16);
+    }
+}
+
+// The slowest arbitrary floats a search of all four loops found after the
+// skips above: a fall speed cycling every 50 frames under a speed that
+// crosses 0, the distance ending at 2^53; a fall speed and a speed moving
+// apart by nearly the same step, whole or subnormal; a rising flight from
+// a negative subnormal with a fall speed cycling across many binades; one
+// from 632 that ends by itself after some 11.7 million frames, the distance
+// held at 2^32 at the end.
+TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    const FlightCase cases[] = {
+        {Loop::AirForFrames, FromBits(0xCD4C6DA4u), FromBits(0xC1944000u), FromBits(0x4B591A2Eu),
+         FromBits(0xCE2ACB80u), Limit(n)},
+        {Loop::AirForFrames, FromBits(0xC31E0000u), FromBits(0xBF4B8000u), FromBits(0xBF490000u),
+         FromBits(0x3E730000u), Limit(n)},
+        {Loop::AirForFrames, FromBits(0x005F96FCu), FromBits(0x804BC6AFu), FromBits(0x804A04B0u),
+         FromBits(0x001832A1u), Limit(n)},
+        {Loop::Rising, FromBits(0x8010BBDCu), FromBits(0x98400000u), FromBits(0x2DE6D81Au),
+         FromBits(0xB2ECC397u), Limit(n)},
+        {Loop::Rising, FromBits(0x441E0000u), FromBits(0x3848B340u), FromBits(0x3E87F425u),
+         FromBits(0xC30EC000u), Limit(n)},
+    };
+    for (const FlightCase& fc : cases) {
+        ExpectSame(fc, false);
+    }
+    // Huge values, no frame limit, the distance ending at -2^126 or at
+    // 2^107 after 2^31 - 1 frames.
+    struct Bits4 {
+        std::uint32_t v, c, g, m;
+    };
+    const Bits4 huge[] = {{0x2C9EA9CAu, 0xDA49B646u, 0x6D0E3D93u, 0xF22D96D3u},
+                          {0x27EEFDC9u, 0xDCC2001Bu, 0x64F5A7A7u, 0xE920255Du}};
+    if (LongFlights()) {
+        for (const Bits4& b : huge) {
+            const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
+            constexpr std::int64_t kMostFrames = 2147483647;
+            const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
+            EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+        }
+    }
+}
+
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
 // speed that drifts slowly or fast, until well after it stalls: the cycles
 // are crossed along lines of f and v, through the fall speed's range, by
