@@ -431,12 +431,26 @@
                                    'data-x': xText, 'data-y': yText}, plot);
                 const label = element('text', {class: 'end-label', x: px, y: py - 12}, plot,
                                       `${xLabel} ${xText}, ${yLabel} ${yText}`);
-                // Beside the end, inside the picture.
-                const size = label.getBBox();
-                const x = Math.max(4, Math.min(px - size.width / 2, width - size.width - 4));
-                const y = py - 12 - size.height < 0 ? py + 12 + size.height : py - 12;
+                // Beside the end, inside the plot's frame where it fits; on two
+                // lines where one is wider than the frame.
+                let size = label.getBBox();
+                const lines = size.width > area.width - 8 ? 2 : 1;
+                if (lines === 2) {
+                    label.replaceChildren();
+                    element('tspan', {x: px}, label, `${xLabel} ${xText},`);
+                    element('tspan', {x: px, dy: '1.2em'}, label, `${yLabel} ${yText}`);
+                    size = label.getBBox();
+                }
+                const right = area.left + area.width - 4;
+                const x = Math.max(4, Math.min(px - size.width / 2, right - size.width));
+                const lineHeight = size.height / lines;
+                const above = py - 12 - (lines - 1) * lineHeight;
+                const y = above - lineHeight < 0 ? py + 12 + lineHeight : above;
                 label.setAttribute('x', String(x));
                 label.setAttribute('y', String(y));
+                for (const line of label.children) {
+                    line.setAttribute('x', String(x));
+                }
             }
             if (chosen >= 0) {
                 choose(chosen);
