@@ -9,11 +9,6 @@
 
 namespace {
 
-int Slot(int control) {
-    const bool known = control >= kFirstControlNumber && control <= kLastControlNumber;
-    return known ? control - kFirstControlNumber : -1;
-}
-
 std::uint64_t Bit(int slot) {
     return std::uint64_t{1} << slot;
 }
@@ -43,7 +38,7 @@ void SessionWindow::Start(int fighter) {
 }
 
 void SessionWindow::Type(int control, std::string_view text) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot < 0) {
         return;
     }
@@ -63,7 +58,7 @@ void SessionWindow::PressEnter() {
 }
 
 SlotText SessionWindow::TextOf(int control) const {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot < 0) {
         return {kNoSlot, 0};
     }
@@ -74,7 +69,7 @@ SlotText SessionWindow::TextOf(int control) const {
 }
 
 bool SessionWindow::RadioChecked(int control) const {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     return slot >= 0 && checked_[slot];
 }
 
@@ -92,17 +87,8 @@ void SessionWindow::Results(ResultTexts& texts) const {
 }
 
 void SessionWindow::Keep(int slot, const char* text) {
-    // Byte by byte: a pass has only just written the text, a byte or two at
-    // a time, and a wider load of bytes still on their way to memory waits
-    // for them.
     OwnText& own = texts_[slot];
-    std::size_t size = 0;
-    while (size < kFieldTableTextCapacity && text[size] != '\0') {
-        own.chars[size] = text[size];
-        ++size;
-    }
-    own.chars[size] = '\0';
-    own.size = size;
+    own.size = StoreSlotText(own.chars, text);
     own_ |= Bit(slot);
 }
 
@@ -112,7 +98,7 @@ SessionWindow& SessionWindow::Of(void* window) {
 
 std::uint32_t SessionWindow::ReadUnsignedOf(void* window, int control) {
     const SessionWindow& session = Of(window);
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot < 0) {
         return 0;
     }
@@ -126,20 +112,14 @@ std::uint32_t SessionWindow::ReadUnsignedOf(void* window, int control) {
 
 FieldText SessionWindow::ReadTextOf(void* window, int control) {
     const SessionWindow& session = Of(window);
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot < 0) {
         return {};
     }
     if ((session.own_ & Bit(slot)) == 0) {
         return session.opened_->firstTexts[slot];
     }
-    // Byte by byte, as the session has only just typed the text.
-    const OwnText& own = session.texts_[slot];
-    FieldText first = {};
-    for (std::size_t i = 0; i + 1 < sizeof first.chars && i < own.size; ++i) {
-        first.chars[i] = own.chars[i];
-    }
-    return first;
+    return FirstSlotCharacters(session.texts_[slot].chars);
 }
 
 bool SessionWindow::IsCheckedOf(void* window, int control) {
@@ -147,7 +127,7 @@ bool SessionWindow::IsCheckedOf(void* window, int control) {
 }
 
 void SessionWindow::WriteUnsignedOf(void* window, int control, std::uint32_t value) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot >= 0) {
         SessionWindow& session = Of(window);
         OwnText& own = session.texts_[slot];
@@ -159,7 +139,7 @@ void SessionWindow::WriteUnsignedOf(void* window, int control, std::uint32_t val
 }
 
 void SessionWindow::WriteTextOf(void* window, int control, const char* text) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot >= 0) {
         Of(window).Keep(slot, text);
     }
@@ -167,7 +147,7 @@ void SessionWindow::WriteTextOf(void* window, int control, const char* text) {
 
 // BM_SETCHECK checks the one button and leaves its group alone.
 void SessionWindow::CheckRadioOf(void* window, int control) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot >= 0) {
         Of(window).checked_[slot] = true;
     }

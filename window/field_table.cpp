@@ -8,11 +8,6 @@
 
 namespace {
 
-int Slot(int control) {
-    const bool known = control >= kFirstControlNumber && control <= kLastControlNumber;
-    return known ? control - kFirstControlNumber : -1;
-}
-
 // For each slot holding a radio button, the slots of its group's radio
 // buttons (the button's own among them), worked out at compile time: a click
 // needs no search of the template.
@@ -49,15 +44,9 @@ FieldTable& TableOf(void* window) {
 }
 
 void StoreText(FieldTable& table, int control, const char* text) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot >= 0) {
-        char* stored = table.texts[slot];
-        int length = 0;
-        while (length < kFieldTableTextCapacity && text[length] != '\0') {
-            stored[length] = text[length];
-            ++length;
-        }
-        stored[length] = '\0';
+        StoreSlotText(table.texts[slot], text);
     }
 }
 
@@ -66,12 +55,7 @@ std::uint32_t TableReadUnsigned(void* window, int control) {
 }
 
 FieldText TableReadText(void* window, int control) {
-    FieldText text = {};
-    const char* stored = FieldTextOf(TableOf(window), control);
-    for (std::size_t i = 0; i + 1 < sizeof text.chars && stored[i] != '\0'; ++i) {
-        text.chars[i] = stored[i];
-    }
-    return text;
+    return FirstSlotCharacters(FieldTextOf(TableOf(window), control));
 }
 
 bool TableIsChecked(void* window, int control) {
@@ -88,7 +72,7 @@ void TableWriteText(void* window, int control, const char* text) {
 
 // BM_SETCHECK checks the one button and leaves its group alone.
 void TableCheckRadio(void* window, int control) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot >= 0) {
         TableOf(window).checked[slot] = true;
     }
@@ -115,7 +99,7 @@ void ClearFieldTable(FieldTable& table) {
 }
 
 bool SetFieldText(FieldTable& table, int control, std::string_view text) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot < 0 || text.size() > kFieldTableTextCapacity ||
         text.find('\0') != std::string_view::npos) {
         return false;
@@ -126,7 +110,7 @@ bool SetFieldText(FieldTable& table, int control, std::string_view text) {
 }
 
 const char* FieldTextOf(const FieldTable& table, int control) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     return slot >= 0 ? table.texts[slot] : "";
 }
 
@@ -135,7 +119,7 @@ void ClickRadio(FieldTable& table, int control) {
 }
 
 void ClickRadioIn(bool (&checked)[FieldTable::kSlots], int control) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     if (slot < 0 || kRadioGroups.count[slot] == 0) {
         return;
     }
@@ -146,7 +130,7 @@ void ClickRadioIn(bool (&checked)[FieldTable::kSlots], int control) {
 }
 
 bool RadioChecked(const FieldTable& table, int control) {
-    const int slot = Slot(control);
+    const int slot = FieldSlot(control);
     return slot >= 0 && table.checked[slot];
 }
 

@@ -11,6 +11,7 @@
 
 #include "resources/dialog_layout.h"
 
+#include <cstddef>
 #include <string_view>
 
 // The longest text a control of the table holds.
@@ -23,6 +24,36 @@ struct FieldTable {
     int fighterCount;
     int selectedFighter; // -1 when none is
 };
+
+// The table's slot of a control, -1 for a number that is not one of the
+// dialog's.
+inline int FieldSlot(int control) {
+    const bool known = control >= kFirstControlNumber && control <= kLastControlNumber;
+    return known ? control - kFirstControlNumber : -1;
+}
+
+// Stores a text written to a control in its slot, cut to the slot's capacity;
+// gives the length stored. Byte by byte: a pass has only just written the
+// text, a byte or two at a time, and a wider load of bytes still on their
+// way to memory waits for them.
+inline std::size_t StoreSlotText(char (&slot)[kFieldTableTextCapacity + 1], const char* text) {
+    std::size_t length = 0;
+    while (length < kFieldTableTextCapacity && text[length] != '\0') {
+        slot[length] = text[length];
+        ++length;
+    }
+    slot[length] = '\0';
+    return length;
+}
+
+// A text box's reading of a stored text: its first 13 characters.
+inline FieldText FirstSlotCharacters(const char* stored) {
+    FieldText text = {};
+    for (std::size_t i = 0; i + 1 < sizeof text.chars && stored[i] != '\0'; ++i) {
+        text.chars[i] = stored[i];
+    }
+    return text;
+}
 
 // Every text empty, nothing checked, the fighter list empty.
 void ClearFieldTable(FieldTable& table);
