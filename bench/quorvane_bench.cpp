@@ -234,75 +234,10 @@ void SlowAirSteepAngle270(benchmark::State& state) {
 }
 BENCHMARK(SlowAirSteepAngle270)->Unit(benchmark::kMillisecond);
 
-// The flight functions on floats no field makes, as the fuzz target found
-// them: a speed growing from a subnormal by less than half a spacing of the
-// distance's doubles while the fall speed cycles every six frames, with no
-// frame limit (0.25 to 0.38 s before); a distance held at a power of two
-// while the speed moves and the fall speed cycles every 18 million frames.
-void SlowFlightSpeedBelowTheDistancesDoubles(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            SpikedFallUntilSlow(FloatWithBits(0x00480000), FloatWithBits(0x80C20000),
-                                FloatWithBits(0x3F00BF80), FloatWithBits(0xC0400000), nullptr));
-    }
-}
-BENCHMARK(SlowFlightSpeedBelowTheDistancesDoubles)->Unit(benchmark::kMillisecond);
-
-void SlowFlightDistanceHeldAtAPowerOfTwo(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(SpikedFallForFrames(
-            FloatWithBits(0xC1DE348E), FloatWithBits(0xBEEFD570), FloatWithBits(0x30966ED4),
-            FloatWithBits(0xBCA3519C), FramesBefore(2147483647), nullptr));
-    }
-}
-BENCHMARK(SlowFlightDistanceHeldAtAPowerOfTwo)->Unit(benchmark::kMillisecond);
-
-// Every value near the subnormals, every sum exact, the distance swinging
-// through several binades within each 63-frame cycle of the fall speed,
-// no frame limit: 0.6 to 1.2 s before cycles were repeated across binades.
-void SlowFlightDistanceSwingingAcrossBinades(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(SpikedFallUntilSlow(FloatWithBits(0x00200001), 0.0f,
-                                                     FloatWithBits(0x00010000),
-                                                     FloatWithBits(0x803F0000), nullptr));
-    }
-}
-BENCHMARK(SlowFlightDistanceSwingingAcrossBinades)->Unit(benchmark::kMillisecond);
-
-// A fall speed cycling every three frames under a speed growing from a
-// subnormal until it stalls, the distance held at -2^-79 while it still
-// grows, no frame limit: 0.43 to 0.63 s before frames stepped in a row
-// passed the visits of short cycles and held cycles were repeated.
-void SlowFlightShortCyclesUnderAGrowingSpeed(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            SpikedFallUntilSlow(FloatWithBits(0x0078093A), FloatWithBits(0x807E4875),
-                                FloatWithBits(0x0C631B05), FloatWithBits(0x8CF80000), nullptr));
-    }
-}
-BENCHMARK(SlowFlightShortCyclesUnderAGrowingSpeed)->Unit(benchmark::kMillisecond);
-
-// A fall speed that never reaches m and a speed growing apart by 1 a
-// frame, every frame adding the same exact sum to the distance, for the
-// longest frame limit: about 45 ms before blocks took moving addends with
-// a fixed exact sum.
-void SlowFlightAddendsMovingApart(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(SpikedFallForFrames(FloatWithBits(0xC053C000), -1.0f, -1.0f,
-                                                     FloatWithBits(0x00800000),
-                                                     FramesBefore(2147483647), nullptr));
-    }
-}
-BENCHMARK(SlowFlightAddendsMovingApart)->Unit(benchmark::kMillisecond);
-
-// The slowest arbitrary floats the last search found, each with the
-// longest frame limit: a fall speed cycling every 50 frames under a speed
-// that crosses 0 (about 85 ms before short runs through the fall speed's
-// range were looked for less often); a fall speed and a speed moving apart
-// by nearly the same step; a rising flight from a negative subnormal; one
-// that ends by itself after 11.7 million frames, the slowest found last.
-void SlowFlightArbitraryFloats(benchmark::State& state, std::uint32_t v, std::uint32_t c,
-                               std::uint32_t g, std::uint32_t m, bool rising) {
+// The flight functions on floats no field makes, each with the longest
+// frame limit or none, as the fuzz target and the searches found them.
+void SlowFlightForFrames(benchmark::State& state, std::uint32_t v, std::uint32_t c, std::uint32_t g,
+                         std::uint32_t m, bool rising) {
     for (auto _ : state) {
         const FrameBudget budget = FramesBefore(2147483647);
         benchmark::DoNotOptimize(
@@ -312,33 +247,69 @@ void SlowFlightArbitraryFloats(benchmark::State& state, std::uint32_t v, std::ui
                                          FloatWithBits(m), budget, nullptr));
     }
 }
-BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, cycle_50_speed_crossing_0, 0xCD4C6DA4, 0xC1944000,
-                  0x4B591A2E, 0xCE2ACB80, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, moving_apart_by_nearly_one_step, 0xC31E0000,
-                  0xBF4B8000, 0xBF490000, 0x3E730000, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, rising_from_a_subnormal, 0x8010BBDC, 0x98400000,
-                  0x2DE6D81A, 0xB2ECC397, true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlowFlightArbitraryFloats, rising_ending_by_itself, 0x441E0000, 0x3848B340,
-                  0x3E87F425, 0xC30EC000, true)
-    ->Unit(benchmark::kMillisecond);
 
-// Among the slowest arbitrary floats found last: huge values, no frame
-// limit, the distance ending at -2^126 or at 2^107 (the slowest of all by
-// instructions, about 0.49 billion).
-void SlowFlightHugeValuesUntilSlow(benchmark::State& state, std::uint32_t v, std::uint32_t c,
-                                   std::uint32_t g, std::uint32_t m) {
+void SlowFlightUntilSlow(benchmark::State& state, std::uint32_t v, std::uint32_t c, std::uint32_t g,
+                         std::uint32_t m) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(SpikedFallUntilSlow(FloatWithBits(v), FloatWithBits(c),
                                                      FloatWithBits(g), FloatWithBits(m), nullptr));
     }
 }
-BENCHMARK_CAPTURE(SlowFlightHugeValuesUntilSlow, ending_at_minus_2_126, 0x2C9EA9CA, 0xDA49B646,
+
+// A speed growing from a subnormal by less than half a spacing of the
+// distance's doubles while the fall speed cycles every six frames (0.25 to
+// 0.38 s before).
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_below_the_distances_doubles, 0x00480000, 0x80C20000,
+                  0x3F00BF80, 0xC0400000)
+    ->Unit(benchmark::kMillisecond);
+// A distance held at a power of two while the speed moves and the fall
+// speed cycles every 18 million frames.
+BENCHMARK_CAPTURE(SlowFlightForFrames, distance_held_at_a_power_of_two, 0xC1DE348E, 0xBEEFD570,
+                  0x30966ED4, 0xBCA3519C, false)
+    ->Unit(benchmark::kMillisecond);
+// Every value near the subnormals, every sum exact, the distance swinging
+// through several binades within each 63-frame cycle of the fall speed: 0.6
+// to 1.2 s before cycles were repeated across binades.
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, distance_swinging_across_binades, 0x00200001, 0x00000000,
+                  0x00010000, 0x803F0000)
+    ->Unit(benchmark::kMillisecond);
+// A fall speed cycling every three frames under a speed growing from a
+// subnormal until it stalls, the distance held at -2^-79 while it still
+// grows: 0.43 to 0.63 s before frames stepped in a row passed the visits of
+// short cycles and held cycles were repeated.
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, short_cycles_under_a_growing_speed, 0x0078093A, 0x807E4875,
+                  0x0C631B05, 0x8CF80000)
+    ->Unit(benchmark::kMillisecond);
+// A fall speed that never reaches m and a speed growing apart by 1 a frame,
+// every frame adding the same exact sum to the distance: about 45 ms before
+// blocks took moving addends with a fixed exact sum.
+BENCHMARK_CAPTURE(SlowFlightForFrames, addends_moving_apart, 0xC053C000, 0xBF800000, 0xBF800000,
+                  0x00800000, false)
+    ->Unit(benchmark::kMillisecond);
+// The slowest arbitrary floats the last search found: a fall speed cycling
+// every 50 frames under a speed that crosses 0 (about 85 ms before short
+// runs through the fall speed's range were looked for less often); a fall
+// speed and a speed moving apart by nearly the same step; a rising flight
+// from a negative subnormal; one that ends by itself after 11.7 million
+// frames.
+BENCHMARK_CAPTURE(SlowFlightForFrames, cycle_50_speed_crossing_0, 0xCD4C6DA4, 0xC1944000,
+                  0x4B591A2E, 0xCE2ACB80, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightForFrames, moving_apart_by_nearly_one_step, 0xC31E0000, 0xBF4B8000,
+                  0xBF490000, 0x3E730000, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightForFrames, rising_from_a_subnormal, 0x8010BBDC, 0x98400000, 0x2DE6D81A,
+                  0xB2ECC397, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightForFrames, rising_ending_by_itself, 0x441E0000, 0x3848B340, 0x3E87F425,
+                  0xC30EC000, true)
+    ->Unit(benchmark::kMillisecond);
+// Huge values, no frame limit, the distance ending at -2^126 or at 2^107 (the
+// slowest of all by instructions, about 0.49 billion).
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_ending_at_minus_2_126, 0x2C9EA9CA, 0xDA49B646,
                   0x6D0E3D93, 0xF22D96D3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SlowFlightHugeValuesUntilSlow, slowest, 0x27EEFDC9, 0xDCC2001B, 0x64F5A7A7,
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_slowest, 0x27EEFDC9, 0xDCC2001B, 0x64F5A7A7,
                   0xE920255D)
     ->Unit(benchmark::kMillisecond);
 
