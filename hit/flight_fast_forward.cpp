@@ -842,12 +842,18 @@ FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
 
 constexpr std::int64_t kShortRunBeforeMax = 1024;
 
+// Counts a look for a run that found none, or none worth its price, up to
+// `cap`: the next comes 2^misses - 1 frames on.
+void MissedLook(Tries& tries, std::int64_t done, int cap) {
+    tries.misses = std::min(tries.misses + 1, cap);
+    tries.next = done + (std::int64_t{1} << tries.misses) - 1;
+}
+
 template <FlightRule R>
 bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries) {
     const FallRangeRun run = RunFrom<R>(flight, cycle);
     if (run.frames == 0) {
-        tries.misses = std::min(tries.misses + 1, kMostMisses);
-        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+        MissedLook(tries, flight.done, kMostMisses);
         return false;
     }
     const std::int64_t first = flight.done + 1;
@@ -864,11 +870,9 @@ bool TakeFallRangeRun(Flight& flight, const FallSpeedCycle& cycle, Tries& tries)
     // two-frame blocks may take far more, where on a cycle they could not
     // cross a visit to m.
     if (!cycle.mapped && run.frames < kShortRunBeforeMax) {
-        tries.misses = std::min(tries.misses + 1, kMostMisses);
-        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+        MissedLook(tries, flight.done, kMostMisses);
     } else if (run.frames < kRunLookWork) {
-        tries.misses = std::min(tries.misses + 1, kPlainRangeRunMisses);
-        tries.next = flight.done + (std::int64_t{1} << tries.misses) - 1;
+        MissedLook(tries, flight.done, kPlainRangeRunMisses);
     } else {
         tries.misses = 0;
         tries.next = flight.done;
