@@ -382,6 +382,11 @@ double SecondsOf(const std::function<void()>& run) {
 void BatchMixShares(benchmark::State& state) {
     const std::vector<std::string> lines = MixLines();
     const std::vector<HitRequest> requests = MixRequests(lines);
+    // Each line followed by the padding the batch's reader keeps after it.
+    std::vector<std::string> padded;
+    for (const std::string& line : lines) {
+        padded.push_back(line + std::string(kJsonLinePadding, '\0'));
+    }
     BatchLineAnswerer answerer;
     std::string out;
     long number = 0;
@@ -401,9 +406,10 @@ void BatchMixShares(benchmark::State& state) {
     double twoPasses = 0;
     for (auto _ : state) {
         const double seconds = SecondsOf([&] {
-            for (const std::string& line : lines) {
+            for (const std::string& line : padded) {
                 out.clear();
-                benchmark::DoNotOptimize(answerer.Answer(line, ++number, out));
+                const std::string_view text(line.data(), line.size() - kJsonLinePadding);
+                benchmark::DoNotOptimize(answerer.Answer(text, ++number, out));
             }
         });
         answered += seconds;

@@ -14,8 +14,14 @@ namespace {
 constexpr std::size_t kPieceLines = 512;
 constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
 
+// A loop of its own: a line's first byte nearly always answers it.
 bool IsBlank(std::string_view line) {
-    return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+    for (const char c : line) {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            return false;
+        }
+    }
+    return true;
 }
 
 struct BatchPiece {
@@ -25,7 +31,7 @@ struct BatchPiece {
         long number;
         bool tooLong;
     };
-    std::string bytes; // the lines, one after another
+    std::string bytes; // the lines, one after another, each with its padding
     std::vector<Line> lines;
     std::string answers;
     bool anyError = false;
@@ -50,6 +56,7 @@ class BatchSource {
                 piece.lines.push_back(
                     {piece.bytes.size(), line.text.size(), line.number, line.tooLong});
                 piece.bytes.append(line.text);
+                piece.bytes.append(kJsonLinePadding, '\0');
                 if (piece.lines.size() >= kPieceLines || piece.bytes.size() >= kPieceBytes) {
                     return true;
                 }
@@ -102,8 +109,11 @@ void AnswerPiece(BatchPiece& piece, const std::atomic<bool>& stop) {
 
 BatchAnswer AnswerBatchLine(std::string_view line, long lineNumber) {
     thread_local BatchLineAnswerer answerer;
+    std::string padded(line);
+    padded.append(kJsonLinePadding, '\0');
     std::string out;
-    const bool error = answerer.Answer(line, lineNumber, out);
+    const bool error =
+        answerer.Answer(std::string_view(padded).substr(0, line.size()), lineNumber, out);
     out.pop_back();
     return {out, error};
 }

@@ -21,7 +21,7 @@ struct ProtocolKey;
 class BatchLineAnswerer : private JsonMemberSink {
   public:
     // Appends the answer to a non-blank line, with its '\n'; true when the
-    // answer is an error.
+    // answer is an error. The line is followed by kJsonLinePadding NUL bytes.
     bool Answer(std::string_view line, long lineNumber, std::string& out);
 
   private:

@@ -46,6 +46,7 @@ bool IsSpace(char c) {
 }
 
 constexpr std::size_t kWordBytes = 8;
+static_assert(kJsonLinePadding >= kWordBytes);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Where the bytes a string holds as they are stop, from `at`: the first
@@ -62,15 +63,12 @@ std::size_t PlainRunEnd(const char* text, std::size_t at) {
     }
 }
 
-// Reads a copy of the line that ends in a NUL, so that looking at the byte
-// after the last needs no check: the NUL matches nothing a token may hold,
-// and AtEnd() tells the end from a NUL inside the line.
+// Reads a line followed by NUL bytes, so that looking at the byte after the
+// last needs no check: a NUL matches nothing a token may hold, and AtEnd()
+// tells the end from a NUL inside the line.
 class Scanner {
   public:
-    Scanner(std::string_view line, JsonLineScratch& scratch) : scratch_(scratch) {
-        scratch_.text.assign(line);
-        scratch_.text.append(kWordBytes, '\0');
-        text_ = std::string_view(scratch_.text.data(), line.size());
+    Scanner(std::string_view line, JsonLineScratch& scratch) : text_(line), scratch_(scratch) {
         scratch_.decoded.clear();
         // Decoded strings never outgrow the line, so views into them stay put.
         scratch_.decoded.reserve(line.size());

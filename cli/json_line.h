@@ -30,11 +30,14 @@ class JsonMemberSink {
     ~JsonMemberSink() = default;
 };
 
+// The NUL bytes a line must be followed by, so that the reader can look at
+// the bytes after a token, and a word at a time, without checking where the
+// line ends.
+inline constexpr std::size_t kJsonLinePadding = 8;
+
 // What one reader reuses from line to line. The members' texts point into
-// `text` (the line's copy) or `decoded`, and stay valid until the next line
-// is read.
+// the line or into `decoded`, and stay valid until the next line is read.
 struct JsonLineScratch {
-    std::string text;
     std::string decoded;
     std::string openBrackets;
 };
@@ -44,8 +47,8 @@ struct JsonLineRead {
     bool isObject;     // whether the line's value is (or starts as) an object
 };
 
-// Reads the line; each member of a top-level object goes to `sink` as soon as
-// it is read, even when the line turns out to be bad further on.
+// Reads the line, which is followed by kJsonLinePadding NUL bytes; each member of a top-level
+// object goes to `sink` as soon as it is read, even when the line turns out to be bad further on.
 JsonLineRead ReadJsonLine(std::string_view line, JsonLineScratch& scratch, JsonMemberSink& sink);
 
 #endif
