@@ -1,5 +1,6 @@
 #include "result_json.h"
 
+#include "byte_words.h"
 #include "json_text.h"
 
 #include "window/field_table.h"
@@ -12,6 +13,7 @@ namespace {
 // the first, `","key":"` between, `"}` after the last. Each fragment before a
 // field is kept in a block of a fixed size, copied whole.
 constexpr std::size_t kFragmentBytes = 32;
+constexpr std::size_t kWordBytes = 8;
 
 struct ResultFragment {
     char bytes[kFragmentBytes];
@@ -38,20 +40,28 @@ ResultFragments MakeResultFragments(bool braces) {
     return fragments;
 }
 
-// Copies a text to `at` as it stands in a JSON string; false when a byte
-// would need an escape. Byte by byte: a pass has only just written the
-// text, and a wider load of bytes still on their way to memory waits for
-// them.
+// The bytes of a word that a JSON string writes as escapes, flagged as
+// byte_words.h flags them.
+std::uint64_t EscapedBytes(std::uint64_t word) {
+    return BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\');
+}
+
+// Copies a text to `at` as it stands in a JSON string, a word at a time and
+// up to a word past its end; false when a byte would need an escape. A flag
+// among the text's bytes is either true or above a true one, so the flags
+// masked to the text tell whether any byte needs an escape.
 bool CopyPlainJsonText(const SlotText& text, char*& at) {
-    char* to = at;
-    for (std::size_t i = 0; i < text.size; ++i) {
-        if (NeedsJsonEscape(text.chars[i])) {
-            return false;
-        }
-        *to++ = text.chars[i];
+    std::uint64_t escaped = 0;
+    for (std::size_t i = 0; i < text.size; i += kWordBytes) {
+        const std::uint64_t word = LoadWord(text.chars + i);
+        std::memcpy(at + i, &word, kWordBytes);
+        const std::size_t left = text.size - i;
+        const std::uint64_t inText =
+            left >= kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * left)) - 1;
+        escaped |= EscapedBytes(word) & inText;
     }
-    at = to;
-    return true;
+    at += text.size;
+    return escaped == 0;
 }
 
 // Every text as it stands in a JSON string, which is how a pass's results
@@ -59,7 +69,7 @@ bool CopyPlainJsonText(const SlotText& text, char*& at) {
 // otherwise.
 bool AppendPlainResults(const ResultTexts& texts, const ResultFragments& fragments,
                         std::string& out) {
-    char buffer[kResultKeyCount * (kFragmentBytes + kFieldTableTextCapacity)];
+    char buffer[kResultKeyCount * (kFragmentBytes + kFieldTableTextCapacity) + kWordBytes];
     if (!fragments.fixed) {
         return false;
     }

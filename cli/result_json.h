@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <string>
 
-// A field's text where a window keeps it: `size` bytes, then a NUL.
+// A field's text where a window keeps it: `size` bytes, then a NUL, at the
+// start of a slot of kFieldTableTextCapacity + 1 bytes (field_table.h), all
+// of which may be read.
 struct SlotText {
     const char* chars;
     std::size_t size;
