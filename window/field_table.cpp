@@ -55,7 +55,8 @@ std::uint32_t TableReadUnsigned(void* window, int control) {
 }
 
 FieldText TableReadText(void* window, int control) {
-    return FirstSlotCharacters(FieldTextOf(TableOf(window), control));
+    const int slot = FieldSlot(control);
+    return slot >= 0 ? FirstSlotCharacters(TableOf(window).texts[slot]) : FieldText{};
 }
 
 bool TableIsChecked(void* window, int control) {

@@ -11,7 +11,10 @@
 
 #include "resources/dialog_layout.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 // The longest text a control of the table holds.
@@ -46,12 +49,36 @@ inline std::size_t StoreSlotText(char (&slot)[kFieldTableTextCapacity + 1], cons
     return length;
 }
 
-// A text box's reading of a stored text: its first 13 characters.
-inline FieldText FirstSlotCharacters(const char* stored) {
-    FieldText text = {};
-    for (std::size_t i = 0; i + 1 < sizeof text.chars && stored[i] != '\0'; ++i) {
-        text.chars[i] = stored[i];
+// A text box's reading of a stored text: its first 13 characters. Taken as
+// two words cut at the first NUL, so that the text is handed back in
+// registers rather than put together a byte at a time in memory.
+inline FieldText FirstSlotCharacters(const char (&slot)[kFieldTableTextCapacity + 1]) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kLowBytes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    // The first NUL byte of a word flagged by its high bit (a flag above
+    // it may be false, the first never is).
+    const auto nulBytes = [](std::uint64_t word) { return (word - kLowBytes) & ~word & kHighBits; };
+    // The bytes of a word before its first flagged one.
+    const auto before = [](std::uint64_t flags) {
+        return (std::uint64_t{1} << (std::countr_zero(flags) / 8 * 8)) - 1;
+    };
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::memcpy(&low, slot, sizeof low);
+    std::memcpy(&high, slot + sizeof low, sizeof high);
+    constexpr std::uint64_t kFourteenthByte = std::uint64_t{0x80} << 40;
+    const std::uint64_t lowNul = nulBytes(low);
+    if (lowNul != 0) {
+        low &= before(lowNul);
+        high = 0;
+    } else {
+        high &= before(nulBytes(high) | kFourteenthByte);
     }
+    const std::uint64_t words[2] = {low, high};
+    FieldText text;
+    static_assert(sizeof text == sizeof words);
+    std::memcpy(&text, words, sizeof text);
     return text;
 }
 

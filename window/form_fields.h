@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-// The first 13 characters of a field, NUL-terminated.
-struct FieldText {
+// The first 13 characters of a field, NUL-terminated. Aligned as two words,
+// which is how it is handed back from a read.
+struct alignas(8) FieldText {
     char chars[14];
 };
 
