@@ -4,93 +4,74 @@
 #include "json_text.h"
 #include "line_reader.h"
 #include "message_text.h"
+#include "text_index.h"
 
 #include "window/field_keys.h"
+#include "window/fighter_roster.h"
 
-#include <algorithm>
-#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
-// A key of the protocol: an input field, a radio group or the fighter, with
-// the bit that marks it seen on a line.
+// A key of the protocol: an input field, a radio group (with its choices) or
+// the fighter, with the bit that marks it seen on a line.
 struct ProtocolKey {
     std::string_view key;
     const InputKey* input;
     const RadioKey* radio;
+    const TextIndex* choices; // of a radio group: the index of each choice
     std::uint32_t bit;
-    const ProtocolKey* nextInSlot; // in KeyTable
 };
 
 namespace {
 
-std::vector<ProtocolKey> MakeProtocolKeys() {
+// Every text a line's members are looked up in.
+struct ProtocolTexts {
     std::vector<ProtocolKey> keys;
-    for (const InputKey& input : InputKeys()) {
-        keys.push_back({input.key, &input, nullptr, 0, nullptr});
-    }
-    for (const RadioKey& radio : RadioKeys()) {
-        keys.push_back({radio.key, nullptr, &radio, 0, nullptr});
-    }
-    keys.push_back({"fighter", nullptr, nullptr, 0, nullptr});
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        keys[i].bit = std::uint32_t{1} << i;
-    }
-    return keys;
-}
-
-// The keys in a table indexed by a hash of a key's length and its first and
-// last bytes, with the first multiplier that gives no two keys the same slot
-// (13 does for the catalogue's keys; were there none, keys would share slots
-// in a chain): a line's key is compared with one key.
-struct KeyTable {
-    static constexpr std::size_t kSlots = 64;
-    std::vector<ProtocolKey> keys;
-    const ProtocolKey* slots[kSlots];
-    std::size_t multiplier = 1;
-
-    std::size_t Slot(std::string_view key) const {
-        const auto byte = [](char c) {
-            return static_cast<std::size_t>(static_cast<unsigned char>(c));
-        };
-        return (key.size() * multiplier + byte(key.front()) * 31 + byte(key.back())) % kSlots;
-    }
-
-    // True when no two keys share a slot.
-    bool Fill() {
-        bool shared = false;
-        std::fill(std::begin(slots), std::end(slots), nullptr);
-        for (ProtocolKey& key : keys) {
-            const ProtocolKey*& slot = slots[Slot(key.key)];
-            shared = shared || slot != nullptr;
-            key.nextInSlot = slot;
-            slot = &key;
-        }
-        return !shared;
-    }
+    std::unique_ptr<TextIndex> keyIndex; // of each key in `keys`
+    std::vector<std::unique_ptr<TextIndex>> choiceIndexes;
+    std::unique_ptr<TextIndex> fighters; // each name's roster index
 };
 
-KeyTable MakeKeyTable() {
-    KeyTable table;
-    table.keys = MakeProtocolKeys();
-    while (!table.Fill() && table.multiplier < KeyTable::kSlots) {
-        ++table.multiplier;
+std::unique_ptr<TextIndex> IndexOf(const std::vector<std::string_view>& texts) {
+    std::vector<std::pair<std::string_view, int>> numbered;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        numbered.emplace_back(texts[i], static_cast<int>(i));
     }
-    return table;
+    return std::make_unique<TextIndex>(numbered);
 }
 
-const ProtocolKey* FindProtocolKey(std::string_view key) {
-    static const KeyTable table = MakeKeyTable();
-    if (key.empty()) {
-        return nullptr;
+ProtocolTexts MakeProtocolTexts() {
+    ProtocolTexts texts;
+    for (const InputKey& input : InputKeys()) {
+        texts.keys.push_back({input.key, &input, nullptr, nullptr, 0});
     }
-    for (const ProtocolKey* known = table.slots[table.Slot(key)]; known != nullptr;
-         known = known->nextInSlot) {
-        if (known->key.size() == key.size() &&
-            std::memcmp(known->key.data(), key.data(), key.size()) == 0) {
-            return known;
+    for (const RadioKey& radio : RadioKeys()) {
+        std::vector<std::string_view> values;
+        for (const RadioChoice& choice : radio.choices) {
+            values.push_back(choice.value);
         }
+        texts.choiceIndexes.push_back(IndexOf(values));
+        texts.keys.push_back({radio.key, nullptr, &radio, texts.choiceIndexes.back().get(), 0});
     }
-    return nullptr;
+    texts.keys.push_back({"fighter", nullptr, nullptr, nullptr, 0});
+    std::vector<std::string_view> keys;
+    for (std::size_t i = 0; i < texts.keys.size(); ++i) {
+        texts.keys[i].bit = std::uint32_t{1} << i;
+        keys.push_back(texts.keys[i].key);
+    }
+    texts.keyIndex = IndexOf(keys);
+    std::vector<std::string_view> names;
+    for (const Fighter& fighter : FighterRoster) {
+        names.push_back(fighter.name);
+    }
+    texts.fighters = IndexOf(names);
+    return texts;
+}
+
+const ProtocolTexts& TheProtocolTexts() {
+    static const ProtocolTexts texts = MakeProtocolTexts();
+    return texts;
 }
 
 bool AppendErrorLine(long lineNumber, std::string_view what, std::string& out) {
@@ -135,10 +116,12 @@ void BatchLineAnswerer::Member(const JsonMember& member) {
     if (!fault_.empty()) {
         return;
     }
-    const ProtocolKey* known = FindProtocolKey(member.key);
-    if (known == nullptr) {
-        return Refuse(Refusal::UnknownKey, member, known);
+    const ProtocolTexts& texts = TheProtocolTexts();
+    const int keyIndex = texts.keyIndex->Find(member.key);
+    if (keyIndex < 0) {
+        return Refuse(Refusal::UnknownKey, member, nullptr);
     }
+    const ProtocolKey* known = &texts.keys[static_cast<std::size_t>(keyIndex)];
     if ((keysSeen_ & known->bit) != 0) {
         return Refuse(Refusal::DuplicateKey, member, known);
     }
@@ -154,15 +137,16 @@ void BatchLineAnswerer::Member(const JsonMember& member) {
             typed_[typedCount_++] = {known->input->control, member.value};
         }
     } else if (known->radio != nullptr) {
-        const RadioChoice* choice = FindRadioChoice(*known->radio, member.value);
-        if (choice == nullptr) {
+        const int choice = known->choices->Find(member.value);
+        if (choice < 0) {
             return Refuse(Refusal::UnknownChoice, member, known);
         }
         if (radioCount_ < kMostRadios) {
-            radios_[radioCount_++] = choice->control;
+            radios_[radioCount_++] =
+                known->radio->choices[static_cast<std::size_t>(choice)].control;
         }
     } else {
-        fighter_ = FindFighter(member.value);
+        fighter_ = texts.fighters->Find(member.value);
         if (fighter_ < 0) {
             return Refuse(Refusal::UnknownFighter, member, known);
         }

@@ -1,10 +1,12 @@
 #include "cli/batch.h"
 #include "cli/line_reader.h"
+#include "cli/text_index.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +21,52 @@ std::vector<std::string> Lines(const std::string& text) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// Texts of every length the index covers in its three ways and beyond, some
+// sharing their length, ends and middles: each is found, and no text one
+// byte or one length away from one of them is.
+TEST(TextIndex, FindsEachOfItsTextsAndNoOther) {
+    const std::vector<std::string> texts = {"a",
+                                            "ab",
+                                            "aab",
+                                            "abb",
+                                            "lv1",
+                                            "lv2",
+                                            "DK",
+                                            "Fox",
+                                            "Mario",
+                                            "Marjo",
+                                            "abcdefg",
+                                            "abcdefgh",
+                                            "abcdxfgh",
+                                            "fall_accel",
+                                            "combo_delay",
+                                            "0123456789abcdef",
+                                            "0123456789abcdefg",
+                                            "0123456789abcdefh"};
+    std::vector<std::pair<std::string_view, int>> numbered;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        numbered.emplace_back(texts[i], static_cast<int>(i));
+    }
+    const TextIndex index(numbered);
+    const auto numberOf = [&](const std::string& text) {
+        const auto found = std::find(texts.begin(), texts.end(), text);
+        return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
+    };
+    EXPECT_EQ(index.Find(""), -1);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(index.Find(texts[i]), static_cast<int>(i)) << texts[i];
+        for (std::size_t at = 0; at < texts[i].size(); ++at) {
+            std::string near = texts[i];
+            near[at] = static_cast<char>(near[at] ^ 0x20);
+            EXPECT_EQ(index.Find(near), numberOf(near)) << near;
+        }
+        for (const std::string& near :
+             {texts[i] + "x", texts[i].substr(1), texts[i].substr(0, texts[i].size() - 1)}) {
+            EXPECT_EQ(index.Find(near), numberOf(near)) << near;
+        }
+    }
 }
 
 TEST(RunBatch, AnswersEachNonBlankLineInOrderAndGoesOnPastBadOnes) {
