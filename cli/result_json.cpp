@@ -41,9 +41,11 @@ ResultFragments MakeResultFragments(bool braces) {
 }
 
 // The bytes of a word that a JSON string writes as escapes, flagged as
-// byte_words.h flags them.
+// byte_words.h flags them, and with them ' ' and '!' (below '"' as the
+// control bytes are): a text holding those is written by the slower way,
+// which escapes only what must be.
 std::uint64_t EscapedBytes(std::uint64_t word) {
-    return BytesBelow(word, 0x20) | BytesEqual(word, '"') | BytesEqual(word, '\\');
+    return BytesBelow(word, '"' + 1) | BytesEqual(word, '\\');
 }
 
 // Copies a text to `at` as it stands in a JSON string, a word at a time and

@@ -293,14 +293,27 @@ TEST(AppendResultObject, WritesWhatResultObjectDumps) {
     std::string written;
     AppendResultObject(table, written);
     EXPECT_EQ(written, ResultObject(table).dump());
-    // No pass writes such texts, but the writer escapes what needs it.
-    ASSERT_TRUE(SetFieldText(table, IDC_KNOCKBACK, "a\"b\\c\x01"));
-    written.clear();
-    AppendResultObject(table, written);
-    EXPECT_EQ(written, ResultObject(table).dump());
-    written = "{";
-    AppendResultMembers(table, written);
-    EXPECT_EQ(written + "}", ResultObject(table).dump());
+    // No pass writes such texts, but the writer escapes what needs it,
+    // wherever it stands in the words the text is read in, and only that.
+    const std::string plain = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (const std::size_t size : {0, 1, 7, 8, 9, 15, 16, 17, 24, 36}) {
+        for (const std::size_t at : {0, 1, 7, 8, 9, 15, 16, 17, 30}) {
+            for (const char odd : {'"', '\\', '\x01', '\x1F', ' ', '!', '#', '\x7F'}) {
+                std::string text = plain.substr(0, size);
+                if (at < size) {
+                    text[at] = odd;
+                }
+                ASSERT_TRUE(SetFieldText(table, IDC_Y_DISTANCE, text));
+                ASSERT_TRUE(SetFieldText(table, IDC_KNOCKBACK, text.substr(0, at)));
+                written.clear();
+                AppendResultObject(table, written);
+                ASSERT_EQ(written, ResultObject(table).dump()) << size << " " << at << " " << odd;
+                written = "{";
+                AppendResultMembers(table, written);
+                ASSERT_EQ(written + "}", ResultObject(table).dump());
+            }
+        }
+    }
 }
 
 TEST(AddHitValue, NamesTheKeyAndWhatIsWrong) {
