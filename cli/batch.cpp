@@ -10,9 +10,11 @@
 namespace {
 
 // A piece of the input: at most this many lines, or bytes (besides its last
-// line), answered at a time.
-constexpr std::size_t kPieceLines = 512;
-constexpr std::size_t kPieceBytes = std::size_t{1} << 18;
+// line), answered at a time. Each handing over of a piece between threads
+// costs the filling thread a few microseconds, so pieces are large enough
+// that one thread fills them faster than every core answers them.
+constexpr std::size_t kPieceLines = 2048;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 
 // A loop of its own: a line's first byte nearly always answers it.
 bool IsBlank(std::string_view line) {

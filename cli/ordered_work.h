@@ -165,8 +165,9 @@ bool RunOrderedWork(OrderedWork<Piece> work, unsigned jobs) {
     using Shared = ordered_work_detail::Shared<Piece>;
     if (jobs > 1 && kThreadsAvailable) {
         // Shared with the filling thread, which is let go if it still waits
-        // for input when the run ends early.
-        auto shared = std::make_shared<Shared>(std::move(work), 4 * std::size_t{jobs} + 2);
+        // for input when the run ends early. Two pieces a thread, and one
+        // each being filled and used, keep every thread busy.
+        auto shared = std::make_shared<Shared>(std::move(work), 2 * std::size_t{jobs} + 2);
         std::vector<std::thread> answering;
         std::thread filling;
         // The answering threads start first: until the filling thread does,
