@@ -11,10 +11,11 @@ set(QUORVANE_PROFILE_DIR ${CMAKE_BINARY_DIR}/profile)
 set(trained ${CMAKE_BINARY_DIR}/profile-trained.stamp)
 set(training_inputs ${PROJECT_SOURCE_DIR}/bench/batch_mix.jsonl
                     ${PROJECT_SOURCE_DIR}/tests/data/batch_corpus.jsonl)
-file(GLOB_RECURSE profiled_sources CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/numtext/* ${PROJECT_SOURCE_DIR}/hit/*
-     ${PROJECT_SOURCE_DIR}/window/*.cpp ${PROJECT_SOURCE_DIR}/window/*.h
-     ${PROJECT_SOURCE_DIR}/cli/*)
+# Every source the command line tool is built from: a profile from other
+# sources would not match the code compiled with it.
+file(GLOB profiled_sources LIST_DIRECTORIES false CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/numtext/* ${PROJECT_SOURCE_DIR}/hit/* ${PROJECT_SOURCE_DIR}/window/*
+     ${PROJECT_SOURCE_DIR}/cli/* ${PROJECT_SOURCE_DIR}/resources/*)
 
 # Counts add up from run to run, so each training starts from none.
 add_custom_command(
