@@ -290,8 +290,9 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, addends_moving_apart, 0xC053C000, 0xBF800
 // every 50 frames under a speed that crosses 0 (about 85 ms before short
 // runs through the fall speed's range were looked for less often); a fall
 // speed and a speed moving apart by nearly the same step; a rising flight
-// from a negative subnormal; one that ends by itself after 11.7 million
-// frames.
+// from a negative subnormal, its fall speed cycling every 1051 frames (25
+// to 31 ms before whole cycles of up to 2048 frames were stepped as
+// blocks); one that ends by itself after 11.7 million frames.
 BENCHMARK_CAPTURE(SlowFlightForFrames, cycle_50_speed_crossing_0, 0xCD4C6DA4, 0xC1944000,
                   0x4B591A2E, 0xCE2ACB80, false)
     ->Unit(benchmark::kMillisecond);
@@ -304,8 +305,9 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, rising_from_a_subnormal, 0x8010BBDC, 0x98
 BENCHMARK_CAPTURE(SlowFlightForFrames, rising_ending_by_itself, 0x441E0000, 0x3848B340, 0x3E87F425,
                   0xC30EC000, true)
     ->Unit(benchmark::kMillisecond);
-// Huge values, no frame limit, the distance ending at -2^126 or at 2^107 (the
-// slowest of all by instructions, about 0.49 billion).
+// Huge values, no frame limit, the distance ending at -2^126 (about 24 ms
+// before whole cycles of up to 2048 frames were stepped as blocks) or at
+// 2^107 (the slowest of all by instructions, about 0.49 billion).
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_ending_at_minus_2_126, 0x2C9EA9CA, 0xDA49B646,
                   0x6D0E3D93, 0xF22D96D3)
     ->Unit(benchmark::kMillisecond);

@@ -69,7 +69,7 @@
 //    a run shorter than its look, and, before f first comes to m, after
 //    one shorter than 1024 frames, where blocks may take more.
 // 6. Repeated blocks (this file): two frames, or one whole cycle of up to
-//    1024 frames, stepped with every quantity tracked; where each moved by
+//    2048 frames, stepped with every quantity tracked; where each moved by
 //    a fixed step, and y's steps are settled by windows, by a steady
 //    rounding, by the parity of exact sums (fixed addends, or f and v
 //    moving by opposite steps, their exact sum fixed and the double sums
