@@ -53,8 +53,13 @@
 // 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by
-//    their remainders. Tried only where the cycles a pass can take would
-//    cost more to cross otherwise, as the last cycle did.
+//    their remainders. Where f comes after v in the sums and lies half-way
+//    between two of the doubles y's sums land on, that sum is a tie too,
+//    rounded by v's parity: the increment is then within one unit of the
+//    line's value, not one half, and a remainder window one unit wider on
+//    either side is left to plain frames. Tried only where the cycles a
+//    pass can take would cost more to cross otherwise, as the last cycle
+//    did.
 // 4. Runs along lines (line_sums.h): while f and v each stay on one line,
 //    each frame's step is a floor of a linear function of the frame, and the
 //    run's sum is a floor sum however often the step changes; where the sums
