@@ -288,7 +288,8 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, addends_moving_apart, 0xC053C000, 0xBF800
     ->Unit(benchmark::kMillisecond);
 // The slowest arbitrary floats the last search found: a fall speed cycling
 // every 50 frames under a speed that crosses 0 (about 85 ms before short
-// runs through the fall speed's range were looked for less often); a fall
+// runs through the fall speed's range were looked for less often, 19 to
+// 30 ms before held cycles were taken where only their ends agree); a fall
 // speed and a speed moving apart by nearly the same step; a rising flight
 // from a negative subnormal, its fall speed cycling every 1051 frames (25
 // to 31 ms before whole cycles of up to 2048 frames were stepped as

@@ -45,11 +45,14 @@
 //    on a grid D keeps and x + j D stays within its digits. Tried after the
 //    repeat in one binade fails, less often after misses. Held: where the
 //    stretch since the visit before left y as it was while v moved along
-//    one line of its lattice, it repeats with v going on along it, every y
-//    as in the stretch, when the stretch stepped once more with the v of
-//    its last repeat gives every frame the same y: each frame's rounded
-//    sums are monotone in v, which moves one way, so every repeat between
-//    does too.
+//    one line of its lattice, it repeats with v going on along it, each
+//    repeat ending with y as it began, when the stretch stepped once more
+//    with the v of its last repeat gives every frame the same y, or ends
+//    with the same y other than 0: each frame's rounded sums are monotone
+//    in y and in v, which moves one way, so the y a repeat ends with is
+//    monotone in the v it starts with, and every repeat between ends the
+//    same. Since a count that holds means every smaller one does, a few
+//    looks search for the most.
 // 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by
