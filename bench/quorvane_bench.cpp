@@ -315,6 +315,17 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_ending_at_minus_2_126, 0x2C9E
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_slowest, 0x27EEFDC9, 0xDCC2001B, 0x64F5A7A7,
                   0xE920255D)
     ->Unit(benchmark::kMillisecond);
+// A speed that keeps its bits and a fall speed cycling every 2^16 frames or
+// so from about minus twice the speed to 0, the distance swinging through a
+// dozen binades within each cycle: the slowest arbitrary floats found after
+// the skips above (about 0.8-1.2 s and 0.14-0.2 s; 9.4 and 1.8 billion
+// instructions), crossed run by run.
+BENCHMARK_CAPTURE(SlowFlightForFrames, speed_cancelling_the_mean_fall_speed, 0x1E000020, 0x00000000,
+                  0x16800000, 0x9E800021, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_cancelling_the_mean_fall_speed, 0x30003400, 0x00000000,
+                  0x27BA0000, 0xB0801800)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {
