@@ -55,7 +55,9 @@ Frame Rounded(Wide x, int qBits, bool slack) {
 
 TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
     std::mt19937_64 random(7);
-    for (int i = 0; i < 20000; ++i) {
+    constexpr int kCases = 20000;
+    // The same number again with slack.
+    for (int i = 0; i < 2 * kCases; ++i) {
         const int qBits = 1 + static_cast<int>(random() % 4);
         const int mBits = qBits + 29;
         const std::int64_t m = std::int64_t{1} << mBits;
@@ -70,7 +72,7 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
         const Wide base = static_cast<Wide>(static_cast<std::int64_t>(random() >> 24)) << mBits;
         const std::int64_t near = static_cast<std::int64_t>(random() % (8 * q)) - 4 * q;
         const Wide c = base + (i % 2 == 0 ? near : static_cast<std::int64_t>(random() % m));
-        const bool slack = i % 4 >= 2;
+        const bool slack = i >= kCases;
         const PhaseLine p{c, a, qBits, mBits, slack ? q : 0};
         const StepChange change = ChangeOf(p, cycles);
         const std::int64_t tie = change.tie ? change.at : cycles;
