@@ -288,10 +288,12 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, addends_moving_apart, 0xC053C000, 0xBF800
     ->Unit(benchmark::kMillisecond);
 // The slowest arbitrary floats the last search found: a fall speed cycling
 // every 50 frames under a speed that crosses 0 (about 85 ms before short
-// runs through the fall speed's range were looked for less often); a fall
+// runs through the fall speed's range were looked for less often, 19 to
+// 30 ms before held cycles were taken where only their ends agree); a fall
 // speed and a speed moving apart by nearly the same step; a rising flight
-// from a negative subnormal; one that ends by itself after 11.7 million
-// frames.
+// from a negative subnormal, its fall speed cycling every 1051 frames (25
+// to 31 ms before whole cycles of up to 2048 frames were stepped as
+// blocks); one that ends by itself after 11.7 million frames.
 BENCHMARK_CAPTURE(SlowFlightForFrames, cycle_50_speed_crossing_0, 0xCD4C6DA4, 0xC1944000,
                   0x4B591A2E, 0xCE2ACB80, false)
     ->Unit(benchmark::kMillisecond);
@@ -304,13 +306,25 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, rising_from_a_subnormal, 0x8010BBDC, 0x98
 BENCHMARK_CAPTURE(SlowFlightForFrames, rising_ending_by_itself, 0x441E0000, 0x3848B340, 0x3E87F425,
                   0xC30EC000, true)
     ->Unit(benchmark::kMillisecond);
-// Huge values, no frame limit, the distance ending at -2^126 or at 2^107 (the
-// slowest of all by instructions, about 0.49 billion).
+// Huge values, no frame limit, the distance ending at -2^126 (about 24 ms
+// before whole cycles of up to 2048 frames were stepped as blocks) or at
+// 2^107 (the slowest of all by instructions, about 0.49 billion).
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_ending_at_minus_2_126, 0x2C9EA9CA, 0xDA49B646,
                   0x6D0E3D93, 0xF22D96D3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_slowest, 0x27EEFDC9, 0xDCC2001B, 0x64F5A7A7,
                   0xE920255D)
+    ->Unit(benchmark::kMillisecond);
+// A speed that keeps its bits and a fall speed cycling every 2^16 frames or
+// so from about minus twice the speed to 0, the distance swinging through a
+// dozen binades within each cycle: the slowest arbitrary floats found after
+// the skips above (about 0.8-1.2 s and 0.14-0.2 s; 9.4 and 1.8 billion
+// instructions), crossed run by run.
+BENCHMARK_CAPTURE(SlowFlightForFrames, speed_cancelling_the_mean_fall_speed, 0x1E000020, 0x00000000,
+                  0x16800000, 0x9E800021, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_cancelling_the_mean_fall_speed, 0x30003400, 0x00000000,
+                  0x27BA0000, 0xB0801800)
     ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.

@@ -73,6 +73,9 @@ struct PhaseLine {
     std::int64_t a;
     int qBits; // Q = 2^qBits
     int mBits; // M = 2^mBits
+    // Q where f, added after v, lies half-way between two of the grid's
+    // points, 0 elsewhere (see ChangeOf).
+    std::int64_t slack;
 };
 
 // Where the phase's step changes below `cycles`, over which its line moves by
@@ -85,6 +88,14 @@ struct PhaseLine {
 // the remainders 0 to Q, both included, are left to plain frames, and every
 // other frame steps by floor((c + j a) / M). A falling remainder meets them
 // just before it passes 0, so one division finds the change and the tie.
+//
+// Where f is added (or subtracted) after v and lies half-way between two
+// points of the grid, the second double sum is itself a tie, rounded to
+// the even point, which depends on v's parity on the grid: the increment
+// is then within one unit of X, not one half, and G_i, rounded to even,
+// is X's own part moved by one half. So the remainders within `slack` = Q
+// on either side of that window are left to plain frames too: everywhere
+// else every choice of either rounding gives the same step.
 struct StepChange {
     std::int64_t at; // the first cycle with the changed step, or `cycles`
     bool tie;        // a tie may come at `at`, which ends the cycles taken
@@ -94,18 +105,22 @@ inline StepChange ChangeOf(const PhaseLine& p, std::int64_t cycles) {
     const std::int64_t q = std::int64_t{1} << p.qBits;
     const std::int64_t m = std::int64_t{1} << p.mBits;
     const auto r = static_cast<std::int64_t>(ModShift(p.c, p.mBits));
-    if (r <= q) {
+    // The window left to plain frames: from m - slack, through 0, to
+    // q + slack.
+    const std::int64_t below = p.slack;
+    const std::int64_t above = q + p.slack;
+    if (r <= above || r >= m - below) {
         return {0, true};
     }
     if (p.a > 0) {
-        const std::int64_t j = CeilDivide(m - r, p.a);
+        const std::int64_t j = CeilDivide(m - below - r, p.a);
         if (j < cycles) {
-            return {j, r + j * p.a <= m + q};
+            return {j, r + j * p.a <= m + above};
         }
     } else if (p.a < 0) {
-        const std::int64_t j = CeilDivide(r - q, -p.a);
+        const std::int64_t j = CeilDivide(r - above, -p.a);
         if (j < cycles) {
-            return {j, r + j * p.a >= 0};
+            return {j, r + j * p.a >= -below};
         }
     }
     return {cycles, false};
@@ -148,8 +163,9 @@ inline std::int64_t RoundedShift(std::int64_t x, int shift, bool& tie) {
 // ending frame p - 1 of a cycle and m (phase 0) its last frame: G_i Q and
 // v's part, in integers. A cycle's fall speeds run on lines of their
 // lattices (fall_speed_cycle.h), so G_i is the coordinate shifted by the
-// gap between f's spacing and d, rounded. False when some f is too large
-// for y's binade or, subtracted or added after v, lies on a tie of the grid.
+// gap between f's spacing and d, rounded; where f, subtracted or added after
+// v, lies half-way between two points of the grid, the line has its slack.
+// False when some f is too large for y's binade.
 template <FlightRule R, typename Visit>
 bool ForEachPhaseLine(const CyclePhases& c, const FallSpeedCycle& cycle, PhaseLine line,
                       Visit visit) {
@@ -171,9 +187,9 @@ bool ForEachPhaseLine(const CyclePhases& c, const FallSpeedCycle& cycle, PhaseLi
             bool tie = false;
             std::int64_t g =
                 shift <= 0 ? coordinate << -shift : RoundedShift(coordinate, shift, tie);
-            if (tie && R != FlightRule::AirForFrames) {
-                return false;
-            }
+            // Added first, f is rounded to the grid on its own, y being
+            // an even point of it.
+            line.slack = tie && R != FlightRule::AirForFrames ? std::int64_t{1} << q : 0;
             g = negative ? -g : g;
             const std::int64_t frame = phase == 0 ? cycle.period - 1 : phase - 1;
             line.c = (static_cast<Wide>(g) << q) + fixed +
@@ -278,7 +294,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     std::int32_t changeAt[kLongestCycleToSum]; // cycles at which steps change
     std::int64_t changes = 0;
     bool first = true;
-    const PhaseLine line{0, a, qBits, mBits};
+    const PhaseLine line{0, a, qBits, mBits, 0};
     const std::int64_t way = a > 0 ? 1 : -1;
     const bool phasesOk = ForEachPhaseLine<R>(c, cycle, line, [&](const PhaseLine& p) {
         const StepChange change = ChangeOf(p, cycles);

@@ -44,8 +44,11 @@ namespace {
 
 constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
 // Blocks of whole cycles are stepped frame by frame: longer cycles are left
-// to the runs through the fall speed's range and to two-frame blocks.
-constexpr std::int64_t kLongestCycleToStep = std::int64_t{1} << 10;
+// to the runs through the fall speed's range and to two-frame blocks. A
+// cycle of a little over 1024 frames under a speed that creeps is still
+// crossed far faster as a block than run by run, where the runs through
+// the range come out short on every cycle.
+constexpr std::int64_t kLongestCycleToStep = std::int64_t{1} << 11;
 constexpr int kShortenings = 8;
 // Tracking a block and checking a skip cost about as much as stepping a
 // dozen frames plainly for each frame of the block.

@@ -45,16 +45,24 @@
 //    on a grid D keeps and x + j D stays within its digits. Tried after the
 //    repeat in one binade fails, less often after misses. Held: where the
 //    stretch since the visit before left y as it was while v moved along
-//    one line of its lattice, it repeats with v going on along it, every y
-//    as in the stretch, when the stretch stepped once more with the v of
-//    its last repeat gives every frame the same y: each frame's rounded
-//    sums are monotone in v, which moves one way, so every repeat between
-//    does too.
+//    one line of its lattice, it repeats with v going on along it, each
+//    repeat ending with y as it began, when the stretch stepped once more
+//    with the v of its last repeat gives every frame the same y, or ends
+//    with the same y other than 0: each frame's rounded sums are monotone
+//    in y and in v, which moves one way, so the y a repeat ends with is
+//    monotone in the v it starts with, and every repeat between ends the
+//    same. Since a count that holds means every smaller one does, a few
+//    looks search for the most.
 // 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by
-//    their remainders. Tried only where the cycles a pass can take would
-//    cost more to cross otherwise, as the last cycle did.
+//    their remainders. Where f comes after v in the sums and lies half-way
+//    between two of the doubles y's sums land on, that sum is a tie too,
+//    rounded by v's parity: the increment is then within one unit of the
+//    line's value, not one half, and a remainder window one unit wider on
+//    either side is left to plain frames. Tried only where the cycles a
+//    pass can take would cost more to cross otherwise, as the last cycle
+//    did.
 // 4. Runs along lines (line_sums.h): while f and v each stay on one line,
 //    each frame's step is a floor of a linear function of the frame, and the
 //    run's sum is a floor sum however often the step changes; where the sums
@@ -69,7 +77,7 @@
 //    a run shorter than its look, and, before f first comes to m, after
 //    one shorter than 1024 frames, where blocks may take more.
 // 6. Repeated blocks (this file): two frames, or one whole cycle of up to
-//    1024 frames, stepped with every quantity tracked; where each moved by
+//    2048 frames, stepped with every quantity tracked; where each moved by
 //    a fixed step, and y's steps are settled by windows, by a steady
 //    rounding, by the parity of exact sums (fixed addends, or f and v
 //    moving by opposite steps, their exact sum fixed and the double sums

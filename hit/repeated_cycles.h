@@ -305,38 +305,42 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
 }
 
 // Whether the stretch from a to b, stepped again, and the same frames from
-// a with v at `speed`, leave y the same on every frame.
+// a with v at `speed` both run, and leave y the same on every frame or, y
+// not being 0, end with the same y.
 template <FlightRule R>
 bool SameYAsStretch(const FlightLoop& loop, const FlightState& a, const FlightState& b, float speed,
                     std::int64_t frames) {
     FlightState stretch = a;
     FlightState repeat = a;
     repeat.v = speed;
+    bool everyFrame = true;
     for (std::int64_t i = 0; i < frames; ++i) {
-        if (!Continues<R>(stretch, loop)) {
+        if (!Continues<R>(stretch, loop) || !Continues<R>(repeat, loop)) {
             return false;
         }
         StepFrame<R>(stretch, loop);
         StepFrame<R>(repeat, loop);
-        if (!SameBits(stretch.y, repeat.y) || !std::isfinite(stretch.y)) {
-            return false;
-        }
+        everyFrame = everyFrame && SameBits(stretch.y, repeat.y) && std::isfinite(stretch.y);
     }
-    return SameState(stretch, b);
+    const bool sameEnd = SameBits(repeat.y, b.y) && std::isfinite(b.y) && b.y != 0;
+    return SameState(stretch, b) && (everyFrame || sameEnd);
 }
 
 // How many times the stretch from a to b, `frames` frames with f at m at
 // both ends, y the same at both and v moving along one line of its
-// lattice, repeats from b with v going on along its line and every y as in
-// the stretch, within `most` frames. Each frame's rounded sums are monotone
-// in v, which moves one way: where the stretch and its last repeat, stepped
-// in thought, give every frame the same y, so does every repeat between.
-// The loop's conditions on v are checked at the repeats' first frame and
-// their last.
+// lattice, repeats from b with v going on along its line and y ending as
+// it started, within `most` frames. Each frame's rounded sums are monotone
+// in y and in v, which moves one way, so each y of a repeat, its last
+// included, is monotone in the v it starts with: where the stretch and its
+// last repeat, stepped in thought, give every frame the same y, or end
+// with the same y other than 0 (a 0 may end with either sign), so does
+// every repeat between, and then every repeat before the last too. The
+// loop's conditions on v are checked on the stretch and the last repeat,
+// and at the repeats' first frame and their last.
 template <FlightRule R>
 StretchRepeats HeldRepeatsOf(const FlightLoop& loop, const FlightState& a, const FlightState& b,
                              std::int64_t frames, std::int64_t most, std::int32_t mostFallBits) {
-    constexpr int kHalvings = 4;
+    constexpr int kLooks = 8;
     constexpr std::int64_t kFewestRepeats = 4;
     StretchRepeats repeats{0, b};
     FallRangeLines speed;
@@ -349,15 +353,22 @@ StretchRepeats HeldRepeatsOf(const FlightLoop& loop, const FlightState& a, const
     if (times < kFewestRepeats || !RunsOn<R>(b.v, loop, mostFallBits)) {
         return repeats;
     }
-    for (int halving = 0; halving < kHalvings && times >= kFewestRepeats; ++halving) {
-        const float lastStart = SpeedAfter(speed, times * frames);
-        if (RunsOn<R>(SpeedAfter(speed, (times + 1) * frames - 1), loop, mostFallBits) &&
-            SameYAsStretch<R>(loop, a, b, lastStart, frames)) {
-            repeats.times = times;
-            repeats.end.v = SpeedAfter(speed, (times + 1) * frames);
-            return repeats;
+    // Repeats hold up to some number of them and no further: a search
+    // between the most that hold (at first none) and the least that fail.
+    std::int64_t hold = 0;
+    std::int64_t fail = times + 1;
+    for (int look = 0; look < kLooks && fail - hold > 1; ++look) {
+        const std::int64_t at = look == 0 ? times : hold + (fail - hold) / 2;
+        if (RunsOn<R>(SpeedAfter(speed, (at + 1) * frames - 1), loop, mostFallBits) &&
+            SameYAsStretch<R>(loop, a, b, SpeedAfter(speed, at * frames), frames)) {
+            hold = at;
+        } else {
+            fail = at;
         }
-        times /= 2;
+    }
+    if (hold >= kFewestRepeats) {
+        repeats.times = hold;
+        repeats.end.v = SpeedAfter(speed, (hold + 1) * frames);
     }
     return repeats;
 }

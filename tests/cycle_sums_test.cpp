@@ -15,25 +15,30 @@ namespace {
 // What a frame does whose line value is x = (X + 1/2 + 2^28) Q: the inner
 // rounding takes floor(X + 1/2), or on a tie of X possibly the integer below
 // (which one depends on parities outside the line); y's step is the outer
-// rounding of that over 2^29, a tie when it ends in one half.
+// rounding of that over 2^29, a tie when it ends in one half. With slack
+// (f half-way between two points of the grid, X off by one half from the
+// line's) the inner roundings take any integer within 3/2 of X + 1/2 below
+// the line's value or 1 above it.
 struct Frame {
     bool tie;          // some inner choice leaves y's step to a tie
     std::int64_t step; // the step when there is none
     bool agree;        // every inner choice gives that step
 };
 
-Frame Rounded(Wide x, int qBits) {
+Frame Rounded(Wide x, int qBits, bool slack) {
     const Wide q = Wide{1} << qBits;
     const Wide twoTo28 = Wide{1} << 28;
     const Wide twoTo29 = Wide{1} << 29;
     // X + 1/2 = x / Q - 2^28.
     const Wide up = FloorDivide(x, q) - twoTo28;
-    const bool innerTie = x % q == 0;
+    const Wide lowest = x - (slack ? 2 : 1) * q;
+    const Wide highest = x + (slack ? q : 0);
     Frame frame{false, 0, true};
     bool first = true;
-    for (const Wide n : {up, up - 1}) {
-        if (n == up - 1 && !innerTie) {
-            break;
+    for (const Wide n : {up + 1, up, up - 1, up - 2}) {
+        const Wide at = (n + twoTo28) * q;
+        if (at < lowest || at > highest) {
+            continue;
         }
         const Wide rest = n - FloorDivide(n, twoTo29) * twoTo29;
         if (rest == twoTo28) {
@@ -50,7 +55,9 @@ Frame Rounded(Wide x, int qBits) {
 
 TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
     std::mt19937_64 random(7);
-    for (int i = 0; i < 20000; ++i) {
+    constexpr int kCases = 20000;
+    // The same number again with slack.
+    for (int i = 0; i < 2 * kCases; ++i) {
         const int qBits = 1 + static_cast<int>(random() % 4);
         const int mBits = qBits + 29;
         const std::int64_t m = std::int64_t{1} << mBits;
@@ -65,13 +72,14 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
         const Wide base = static_cast<Wide>(static_cast<std::int64_t>(random() >> 24)) << mBits;
         const std::int64_t near = static_cast<std::int64_t>(random() % (8 * q)) - 4 * q;
         const Wide c = base + (i % 2 == 0 ? near : static_cast<std::int64_t>(random() % m));
-        const PhaseLine p{c, a, qBits, mBits};
+        const bool slack = i >= kCases;
+        const PhaseLine p{c, a, qBits, mBits, slack ? q : 0};
         const StepChange change = ChangeOf(p, cycles);
         const std::int64_t tie = change.tie ? change.at : cycles;
         const std::int64_t way = a > 0 ? 1 : -1;
         std::int64_t sum = 0;
         for (std::int64_t j = 0; j < cycles; ++j) {
-            const Frame frame = Rounded(c + static_cast<Wide>(j) * a, qBits);
+            const Frame frame = Rounded(c + static_cast<Wide>(j) * a, qBits, slack);
             if (j < tie) {
                 ASSERT_FALSE(frame.tie) << "cycle " << j << " of " << tie;
                 ASSERT_TRUE(frame.agree);
@@ -83,7 +91,7 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
                 // The first cycle left out is one where a tie may come.
                 const auto rest =
                     static_cast<std::int64_t>(ModShift(c + static_cast<Wide>(j) * a, mBits));
-                ASSERT_LE(rest, q);
+                ASSERT_TRUE(rest <= q + p.slack || rest >= m - p.slack) << rest;
             }
         }
         // Summed as a skip sums them: as in cycle 0, and one more from the change.

@@ -483,6 +483,30 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
     }
 }
 
+// A speed that keeps its bits while the fall speed, cycling every 2^16
+// frames or so, runs from about minus twice the speed to 0: the mean step of
+// a cycle nearly cancels, and within each cycle y swings down through a
+// dozen binades and back, its rounding errors differing from cycle to
+// cycle. The slowest arbitrary floats found after the skips above. Without
+// a frame limit the flight runs its 2^31 - 1 frames.
+TEST(FlightFastForward, MatchesSteppingWhereTheSpeedCancelsTheMeanFallSpeed) {
+    const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
+    struct Bits4 {
+        std::uint32_t v, c, g, m;
+    };
+    const Bits4 cases[] = {{0x1E000020u, 0x00000000u, 0x16800000u, 0x9E800021u},
+                           {0x30003400u, 0x00000000u, 0x27BA0000u, 0xB0801800u}};
+    for (const Bits4& b : cases) {
+        const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
+        ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
+        if (LongFlights()) {
+            constexpr std::int64_t kMostFrames = 2147483647;
+            const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
+            EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+        }
+    }
+}
+
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
 // speed that drifts slowly or fast, until well after it stalls: the cycles
 // are crossed along lines of f and v, through the fall speed's range, by
