@@ -1,7 +1,6 @@
 #include "json_line.h"
 
-#include "byte_words.h"
-
+#include "window/byte_words.h"
 #include "window/text_bytes.h"
 
 #include <cstdint>
@@ -45,7 +44,6 @@ bool IsSpace(char c) {
     return kSpaceBytes.space[static_cast<unsigned char>(c)];
 }
 
-constexpr std::size_t kWordBytes = 8;
 static_assert(kJsonLinePadding >= kWordBytes);
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 

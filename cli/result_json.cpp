@@ -1,8 +1,8 @@
 #include "result_json.h"
 
-#include "byte_words.h"
 #include "json_text.h"
 
+#include "window/byte_words.h"
 #include "window/field_table.h"
 
 #include <cstring>
@@ -13,7 +13,6 @@ namespace {
 // the first, `","key":"` between, `"}` after the last. Each fragment before a
 // field is kept in a block of a fixed size, copied whole.
 constexpr std::size_t kFragmentBytes = 32;
-constexpr std::size_t kWordBytes = 8;
 
 struct ResultFragment {
     char bytes[kFragmentBytes];
@@ -57,10 +56,7 @@ bool CopyPlainJsonText(const SlotText& text, char*& at) {
     for (std::size_t i = 0; i < text.size; i += kWordBytes) {
         const std::uint64_t word = LoadWord(text.chars + i);
         std::memcpy(at + i, &word, kWordBytes);
-        const std::size_t left = text.size - i;
-        const std::uint64_t inText =
-            left >= kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * left)) - 1;
-        escaped |= EscapedBytes(word) & inText;
+        escaped |= EscapedBytes(word) & FirstBytes(text.size - i);
     }
     at += text.size;
     return escaped == 0;

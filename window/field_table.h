@@ -6,12 +6,12 @@
 #ifndef QUORVANE_FIELD_TABLE_H
 #define QUORVANE_FIELD_TABLE_H
 
+#include "byte_words.h"
 #include "dialog_behaviour.h"
 #include "form_fields.h"
 
 #include "resources/dialog_layout.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,27 +53,18 @@ inline std::size_t StoreSlotText(char (&slot)[kFieldTableTextCapacity + 1], cons
 // two words cut at the first NUL, so that the text is handed back in
 // registers rather than put together a byte at a time in memory.
 inline FieldText FirstSlotCharacters(const char (&slot)[kFieldTableTextCapacity + 1]) {
-    static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kLowBytes = 0x0101010101010101u;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-    // The first NUL byte of a word flagged by its high bit (a flag above
-    // it may be false, the first never is).
-    const auto nulBytes = [](std::uint64_t word) { return (word - kLowBytes) & ~word & kHighBits; };
-    // The bytes of a word before its first flagged one.
-    const auto before = [](std::uint64_t flags) {
-        return (std::uint64_t{1} << (std::countr_zero(flags) / 8 * 8)) - 1;
+    // The bytes of a word before its first NUL, or before the flag given.
+    const auto beforeNul = [](std::uint64_t word, std::uint64_t stop) {
+        return word & FirstBytes(FirstFlaggedByte(BytesBelow(word, 1) | stop));
     };
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-    std::memcpy(&low, slot, sizeof low);
-    std::memcpy(&high, slot + sizeof low, sizeof high);
     constexpr std::uint64_t kFourteenthByte = std::uint64_t{0x80} << 40;
-    const std::uint64_t lowNul = nulBytes(low);
-    if (lowNul != 0) {
-        low &= before(lowNul);
+    std::uint64_t low = LoadWord(slot);
+    std::uint64_t high = LoadWord(slot + kWordBytes);
+    if (BytesBelow(low, 1) != 0) {
+        low = beforeNul(low, 0);
         high = 0;
     } else {
-        high &= before(nulBytes(high) | kFourteenthByte);
+        high = beforeNul(high, kFourteenthByte);
     }
     const std::uint64_t words[2] = {low, high};
     FieldText text;

@@ -13,6 +13,7 @@
 
 static_assert(std::endian::native == std::endian::little);
 
+inline constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
 inline constexpr std::uint64_t kEveryByte = 0x0101010101010101u;
 inline constexpr std::uint64_t kHighBits = 0x8080808080808080u;
 
@@ -38,6 +39,12 @@ inline std::uint64_t BytesFromHalf(std::uint64_t word) {
 // The index of the first flagged byte; `flags` is not 0.
 inline std::size_t FirstFlaggedByte(std::uint64_t flags) {
     return static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+}
+
+// A word's first `count` bytes (any count; from kWordBytes on, all of them)
+// as a mask.
+inline std::uint64_t FirstBytes(std::size_t count) {
+    return count >= kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
 }
 
 #endif
