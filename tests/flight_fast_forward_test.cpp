@@ -147,6 +147,19 @@ FrameBudget Limit(std::int64_t frames) {
     return {true, static_cast<std::int32_t>(frames)};
 }
 
+// A flight's v, c, g and m as float bits.
+struct Bits4 {
+    std::uint32_t v, c, g, m;
+};
+
+// The until-slow loop without a frame limit, which runs its 2^31 - 1
+// frames, against plain stepping: for long flights only.
+void ExpectSameUntilSlowToItsEnd(float v, float c, float g, float m) {
+    constexpr std::int64_t kMostFrames = 2147483647;
+    const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
+    EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+}
+
 constexpr FrameBudget kNoLimit = kUntilSpeedRunsOut;
 
 float FromBits(std::uint32_t bits) {
@@ -345,9 +358,6 @@ TEST(FlightFastForward, MatchesSteppingOnTinyAnglesWithCyclingFallSpeeds) {
 // shifted.
 TEST(FlightFastForward, MatchesSteppingOnTheSlowestFamiliesFound) {
     const std::int64_t n = LongFlights() ? 2147483646 : 45000001;
-    struct Bits4 {
-        std::uint32_t v, c, g, m;
-    };
     const Bits4 window[] = {
         {0x33872C3Du, 0x341F9401u, 0x3AADD466u,
          0xC2F8C0E1u}, // angle 180, 0.00001612349 / -124.37672
@@ -396,9 +406,7 @@ TEST(FlightFastForward, MatchesSteppingWhereTheDistanceSwingsAcrossBinades) {
     ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(n)}, false);
     ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(100003)}, true);
     if (LongFlights()) {
-        constexpr std::int64_t kMostFrames = 2147483647;
-        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, 0.0f, g, m, kMostFrames, nullptr);
-        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, 0.0f, g, m, nullptr)), Bits(stepped.distance));
+        ExpectSameUntilSlowToItsEnd(v, 0.0f, g, m);
     }
 }
 
@@ -415,9 +423,7 @@ TEST(FlightFastForward, MatchesSteppingOnShortCyclesUnderASpeedGrowingUntilItSta
     ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
     ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(100003)}, true);
     if (LongFlights()) {
-        constexpr std::int64_t kMostFrames = 2147483647;
-        const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
-        EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+        ExpectSameUntilSlowToItsEnd(v, c, g, m);
     }
 }
 
@@ -427,9 +433,6 @@ TEST(FlightFastForward, MatchesSteppingOnShortCyclesUnderASpeedGrowingUntilItSta
 // values, and whole ones whose sum is a tie of the distance's steps.
 TEST(FlightFastForward, MatchesSteppingWhereTheAddendsMoveApartByTheSameStep) {
     const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
-    struct Bits4 {
-        std::uint32_t v, c, g, m;
-    };
     const Bits4 cases[] = {
         {0x98A00000u, 0x98000000u, 0x98000000u, 0x18400000u},
         {0x0000000Du, 0x80000003u, 0x80000003u, 0x00000000u},
@@ -468,17 +471,12 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
     }
     // Huge values, no frame limit, the distance ending at -2^126 or at
     // 2^107 after 2^31 - 1 frames.
-    struct Bits4 {
-        std::uint32_t v, c, g, m;
-    };
     const Bits4 huge[] = {{0x2C9EA9CAu, 0xDA49B646u, 0x6D0E3D93u, 0xF22D96D3u},
                           {0x27EEFDC9u, 0xDCC2001Bu, 0x64F5A7A7u, 0xE920255Du}};
     if (LongFlights()) {
         for (const Bits4& b : huge) {
             const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
-            constexpr std::int64_t kMostFrames = 2147483647;
-            const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
-            EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+            ExpectSameUntilSlowToItsEnd(v, c, g, m);
         }
     }
 }
@@ -491,18 +489,13 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
 // a frame limit the flight runs its 2^31 - 1 frames.
 TEST(FlightFastForward, MatchesSteppingWhereTheSpeedCancelsTheMeanFallSpeed) {
     const std::int64_t n = LongFlights() ? 2147483646 : (std::int64_t{1} << 25) + 5;
-    struct Bits4 {
-        std::uint32_t v, c, g, m;
-    };
     const Bits4 cases[] = {{0x1E000020u, 0x00000000u, 0x16800000u, 0x9E800021u},
                            {0x30003400u, 0x00000000u, 0x27BA0000u, 0xB0801800u}};
     for (const Bits4& b : cases) {
         const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
         ExpectSame({Loop::AirForFrames, v, c, g, m, Limit(n)}, false);
         if (LongFlights()) {
-            constexpr std::int64_t kMostFrames = 2147483647;
-            const ReferenceEnd stepped = ReferenceSpikedUntilSlow(v, c, g, m, kMostFrames, nullptr);
-            EXPECT_EQ(Bits(SpikedFallUntilSlow(v, c, g, m, nullptr)), Bits(stepped.distance));
+            ExpectSameUntilSlowToItsEnd(v, c, g, m);
         }
     }
 }
