@@ -7,6 +7,7 @@
 #include "float_lattice.h"
 #include "line_sums.h"
 #include "repeated_cycles.h"
+#include "replayed_cycles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1024,6 +1025,84 @@ bool TakeHeldCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& v
     return true;
 }
 
+// Cycles are replayed where they are long enough for their record to pay,
+// and short enough for its phases.
+constexpr std::int64_t kShortestReplayedCycle = 256;
+constexpr std::int64_t kLongestReplayedCycle = std::int64_t{1} << 24;
+constexpr std::int64_t kFewestReplayedCycles = 4;
+// A replay that steps no more than this share of its cycle's frames pays,
+// whatever crossing a cycle cost before.
+constexpr std::int64_t kReplayedShare = 16;
+
+// After replays that do not pay, the next is looked for after 4^misses - 1
+// cycles: each costs a cycle stepped plainly to be recorded.
+void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period) {
+    tries.misses = std::min(tries.misses + 1, kMostMisses);
+    tries.next = done + ((std::int64_t{1} << (2 * tries.misses)) - 1) * period;
+}
+
+// Replays whole cycles from this visit to m, each from the record of the one
+// before, where v keeps its bits; the first is stepped plainly to be
+// recorded. Stops within a replay that steps more frames than crossing a
+// cycle otherwise cost, and where the state comes back. False when it
+// cannot start.
+template <FlightRule R>
+bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
+                        Tries& tries, std::int64_t cycleWork) {
+    const FlightLoop& loop = flight.loop;
+    const std::int64_t period = cycle.period;
+    const float v = flight.s.v;
+    const SumsReach reach = ReachOf<R>(v, cycle);
+    // The loop's conditions on v, fixed, hold on every frame of a cycle
+    // where they hold for f's greatest and least bit patterns.
+    const FlightState highest{BitCast<float>(cycle.greatestBits), v, 0};
+    const FlightState lowest{BitCast<float>(cycle.leastBits), v, 0};
+    if (!SameBits(v - loop.c, v) || !Continues<R>(highest, loop) || !Continues<R>(lowest, loop) ||
+        period < kShortestReplayedCycle || period > kLongestReplayedCycle ||
+        !std::isfinite(reach.away[0] + reach.away[1] + reach.toward[0] + reach.toward[1]) ||
+        (loop.frames - flight.done) / period < kFewestReplayedCycles) {
+        MissAtVisit(tries, flight.done, period, true);
+        return false;
+    }
+    CycleRecord records[2];
+    records[0].count = 0;
+    CycleReplay replay{loop, cycle, reach, flight.s, 0, 0, period, false, {}, {}, nullptr};
+    ReplayCycle<R>(replay, records[0], records[1]);
+    flight.done += period;
+    int latest = 1;
+    replay.budget = std::max(cycleWork, period / kReplayedShare);
+    bool paid = false;
+    bool whole = true;
+    while (loop.frames - flight.done >= period) {
+        const FlightState before = replay.s;
+        replay.stepped = 0;
+        whole = ReplayCycle<R>(replay, records[latest], records[1 - latest]);
+        latest = 1 - latest;
+        flight.done += replay.phase;
+        if (!whole) {
+            break;
+        }
+        if (SameState(before, replay.s)) {
+            // The watch of the cycle that ended where it began tells the
+            // fast loop, at this visit, that the state came back.
+            flight.s = replay.s;
+            flight.watch = WatchFrom(before, flight.done - period);
+            visits.count = 0;
+            return true;
+        }
+        paid = true;
+    }
+    flight.s = replay.s;
+    flight.watch.seen = false;
+    visits.count = 0;
+    if (paid && whole) {
+        tries.misses = 0;
+    } else {
+        MissedReplay(tries, flight.done, period);
+    }
+    return true;
+}
+
 // Where a loop stopped: its state and the frames it ran.
 struct FlightEnd {
     FlightState s;
@@ -1074,6 +1153,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     RecentVisits visits{};
     Tries shifted{0, 0, 0};
     Tries held{0, 0, 0};
+    Tries replayed{0, 0, 0};
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
@@ -1111,7 +1191,9 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                     (visits.count > 1 && flight.done >= shifted.next &&
                      TakeShiftedCycles<R>(flight, cycle, visits, shifted)) ||
                     (visits.count > 1 && flight.done >= held.next &&
-                     TakeHeldCycles<R>(flight, cycle, visits, held))) {
+                     TakeHeldCycles<R>(flight, cycle, visits, held)) ||
+                    (flight.done >= replayed.next &&
+                     TakeReplayedCycles<R>(flight, cycle, visits, replayed, cycleWork))) {
                     continue;
                 }
             }

@@ -500,6 +500,35 @@ TEST(FlightFastForward, MatchesSteppingWhereTheSpeedCancelsTheMeanFallSpeed) {
     }
 }
 
+// Cycles of 2^8 to 2^17 frames under a speed that keeps its bits, the fall
+// speed's mean near minus the speed (a little more or less, so that y drifts
+// either way) and y swinging across binades within each cycle: each cycle is
+// replayed from the one before. Values of a few bits meet ties in the
+// sums; random ones mostly do not.
+TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
+    const std::int64_t n =
+        LongFlights() ? (std::int64_t{1} << 27) + 3 : (std::int64_t{1} << 22) + 3;
+    std::mt19937 random(20261225);
+    const int count = ShortFlights() ? 8 : 40;
+    for (int i = 0; i < count; ++i) {
+        const int bits = 8 + i % 10;
+        const bool round = i % 2 == 0;
+        std::uniform_int_distribution<std::uint32_t> fraction(0, (1u << 23) - 1);
+        std::uniform_int_distribution<int> exponent(-70, 10);
+        const std::uint32_t mantissa = round ? fraction(random) & 0x7F0000u : fraction(random);
+        const float v =
+            std::ldexp(1.0f + static_cast<float>(mantissa) * 0x1p-23f, exponent(random));
+        const float ratio = 2.0f + (static_cast<float>(i % 7) - 3.0f) * (round ? 0x1p-12f : 1e-5f);
+        const float m = -ratio * v;
+        const float g = round ? std::ldexp(1.0f, std::ilogb(-m) - bits)
+                              : -m / static_cast<float>((1 << bits) - 1);
+        ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(n)}, false);
+        if (LongFlights() && i < 2) {
+            ExpectSameUntilSlowToItsEnd(v, 0.0f, g, m);
+        }
+    }
+}
+
 // Cycles of 2^14 to 2^17 frames, around the longest that are summed, with a
 // speed that drifts slowly or fast, until well after it stalls: the cycles
 // are crossed along lines of f and v, through the fall speed's range, by

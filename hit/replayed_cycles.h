@@ -1,0 +1,504 @@
+// Whole cycles of the fall speed replayed from the one before, where v keeps
+// its bits and y crosses binades within each cycle.
+//
+// With v fixed, every cycle from a visit to m gives each frame the same
+// addends; only y differs. In the middle of a binade, where y and the
+// frame's sums stay clear of its ends by more than the addends, a frame's
+// double sum adds to y an increment that depends on the addends alone
+// (distance_window.h), so the frame moves y's coordinate by a step that
+// depends on its phase alone, or, on a tie, on the coordinate's parity as
+// well. A cycle's path is then a few segments, each in the middle of one
+// binade, joined by the frames that cross from one binade to the next.
+//
+// The cycle before was stepped (or replayed) and recorded as its segments:
+// each one's binade, first and last phase, the coordinates at its ends and
+// its least and greatest coordinate with their phases, and whether any of
+// its frames met a tie. The next cycle is stepped plainly up to a segment;
+// once y is in the middle of its binade, at a phase p of the segment, y is
+// the old path shifted by some delta. Over the phases the two share, each
+// frame adds the same step to both, when delta is even or no frame met a
+// tie, for as long as the shifted path stays in the middle: so the new y at
+// the segment's end is the old one shifted by delta, and the frames between
+// need not be stepped. The shifted path stays in the middle where its ends
+// and its extremes between them do: a frame's step grows with its addends,
+// which move one way over a cycle, so a path without ties turns once at
+// most, and its extremes over any phases are at their ends or at its turn.
+//
+// From one cycle to the next, y's crossings move by a few frames. A new
+// path that reaches the middle after the old segment's first phase is
+// compared with the old path at its own phase, which the steps of the
+// frames between give; one whose shifted end leaves the middle ends the
+// jump earlier, at the last phase the old path's end, taken back by the
+// steps of its last frames, lets it stay. Those steps are found by a probe:
+// the frame stepped from a y in the middle of the binade with the phase's
+// addends. A probe that meets a tie could give either step, and ends the
+// jump; so does a shifted path whose extreme leaves the middle. Frames the
+// jumps do not take are stepped plainly, and recorded as they are, so the
+// record follows the crossings as they move.
+#ifndef QUORVANE_REPLAYED_CYCLES_H
+#define QUORVANE_REPLAYED_CYCLES_H
+
+#include "distance_window.h"
+#include "fall_speed_cycle.h"
+#include "flight_rules.h"
+#include "float_lattice.h"
+
+#include "numtext/bit_cast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// Segments shorter than this are stepped plainly; a cycle keeps its longest
+// ones up to the most a record holds.
+inline constexpr std::int64_t kShortestSegment = 16;
+inline constexpr int kMostSegments = 64;
+// Probes for the steps at a segment's end: a crossing that moved further
+// than this is stepped plainly.
+inline constexpr std::int64_t kMostEndProbes = 64;
+
+// How far a frame's partial sums y + a and y + a + b (y + a - b in the
+// rising loops) may lie from y, away from 0 and towards it, on any frame of
+// the cycle, for a y of each sign: index 0 for a positive y, 1 for a
+// negative one.
+struct SumsReach {
+    double away[2];
+    double toward[2];
+};
+
+// The reach of a frame's sums where v is fixed and f runs over its cycle.
+template <FlightRule R>
+SumsReach ReachOf(float v, const FallSpeedCycle& cycle) {
+    const double speed = v;
+    const double f[2] = {cycle.least, cycle.greatest};
+    SumsReach reach{};
+    for (int negative = 0; negative < 2; ++negative) {
+        const double sign = negative != 0 ? -1.0 : 1.0;
+        double away = 0;
+        double toward = 0;
+        for (double fall : f) {
+            const Addends add = R == FlightRule::AirForFrames
+                                    ? Addends{static_cast<float>(fall), v}
+                                    : Addends{v, static_cast<float>(fall)};
+            const double first = R == FlightRule::AirForFrames ? fall : speed;
+            for (double moved : {first, ExactIncrement<R>(add)}) {
+                away = std::max(away, sign * moved);
+                toward = std::max(toward, -sign * moved);
+            }
+        }
+        reach.away[negative] = away;
+        reach.toward[negative] = toward;
+    }
+    return reach;
+}
+
+// One binade's middle: the coordinates y may take there while every frame's
+// sums stay two spacings clear of the binade's ends (distance_window.h).
+// Within a binade the bit patterns count the coordinates, so y is in the
+// middle where its bits lie within `span` above `lowBits`.
+struct BinadeMiddle {
+    FloatLattice lattice;
+    std::uint32_t binade; // the sign and exponent bits of the binade's floats
+    bool room;            // false where no coordinate is clear of both ends
+    std::int64_t low;
+    std::int64_t high;
+    std::uint32_t lowBits;
+    std::uint32_t span;
+};
+
+inline std::uint32_t BinadeBits(float y) {
+    return BitCast<std::uint32_t>(y) >> lattice_bits::kFractionBits;
+}
+
+// The middle of y's binade for sums that reach as far as `reach` says, give
+// or take the rounding of a double sum: one spacing more covers that.
+inline BinadeMiddle MiddleOf(float y, const SumsReach& reach) {
+    BinadeMiddle middle{LatticeOf(y), BinadeBits(y), false, 1, 0, 0, 0};
+    if (!middle.lattice.valid || middle.lattice.lowest <= 1) {
+        return middle; // zeros, infinities, NaNs and the subnormals' lattice
+    }
+    const int side = middle.lattice.negative ? 1 : 0;
+    const double unit = PowerOfTwo(-middle.lattice.exponent);
+    const double away = reach.away[side] * unit;
+    const double toward = reach.toward[side] * unit;
+    constexpr double kNoRoom = 0x1p23;
+    if (away < kNoRoom && toward < kNoRoom) {
+        // Each above its ceiling by one at least.
+        middle.low = lattice_bits::kImplicitBit + 2 + static_cast<std::int64_t>(toward) + 2;
+        middle.high = lattice_bits::kBinadeEnd - 2 - static_cast<std::int64_t>(away) - 2;
+        middle.room = middle.low <= middle.high;
+    }
+    if (middle.room) {
+        middle.lowBits = BitCast<std::uint32_t>(FloatAt(middle.low, middle.lattice));
+        middle.span = static_cast<std::uint32_t>(middle.high - middle.low);
+    }
+    return middle;
+}
+
+inline bool InMiddle(std::int64_t coordinate, const BinadeMiddle& middle) {
+    return coordinate >= middle.low && coordinate <= middle.high;
+}
+
+// Whether y lies in the middle; its coordinate is set when it does.
+inline bool InMiddle(float y, const BinadeMiddle& middle, std::int64_t& coordinate) {
+    const std::uint32_t above = BitCast<std::uint32_t>(y) - middle.lowBits;
+    if (!middle.room || above > middle.span) {
+        return false;
+    }
+    coordinate = middle.low + above;
+    return true;
+}
+
+// Whether a frame's double sum lies half way between two floats of a normal
+// binade: its bits below a float's precision are exactly one half.
+inline bool MeetsTie(double sum) {
+    constexpr std::uint64_t kBelowFloat = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+    return (BitCast<std::uint64_t>(sum) & kBelowFloat) == kHalf;
+}
+
+// A stretch of one cycle in the middle of one binade: y after `first`
+// frames from m to y after `last` frames, every one in the middle.
+struct Segment {
+    std::int32_t first;
+    std::int32_t last;
+    std::int32_t lowAt; // phases of the least and greatest coordinate
+    std::int32_t highAt;
+    std::int32_t start; // coordinates at the ends, and the extremes
+    std::int32_t end;
+    std::int32_t low;
+    std::int32_t high;
+    float fallFirst; // f at the ends
+    float fallLast;
+    std::int32_t exponent; // of y's lattice
+    bool negative;
+    bool ties; // some frame of it met a tie
+};
+
+struct CycleRecord {
+    int count;
+    Segment segment[kMostSegments];
+};
+
+inline FloatLattice LatticeOfSegment(const Segment& segment) {
+    const int binade = segment.exponent + lattice_bits::kFractionBits;
+    return LatticeOf(
+        BitCast<float>((static_cast<std::uint32_t>(binade + lattice_bits::kExponentBias) << 23) |
+                       (segment.negative ? lattice_bits::kSign : 0u)));
+}
+
+// A cycle being stepped: the state, its phase, and the segment it is in.
+struct CycleReplay {
+    const FlightLoop& loop;
+    const FallSpeedCycle& cycle;
+    SumsReach reach;
+    FlightState s;
+    std::int64_t phase;
+    std::int64_t stepped; // frames stepped plainly or probed
+    std::int64_t budget;  // of them, before the replay gives up
+    bool open;            // y is in the middle `middle`, in segment `current`
+    BinadeMiddle middle;
+    Segment current;
+    CycleRecord* record;
+};
+
+// Keeps the open segment when it is long enough, in place of the shortest
+// kept one when the record is full, and closes it.
+inline void CloseSegment(CycleReplay& replay) {
+    if (!replay.open) {
+        return;
+    }
+    replay.open = false;
+    const Segment& segment = replay.current;
+    if (segment.last - segment.first < kShortestSegment) {
+        return;
+    }
+    CycleRecord& record = *replay.record;
+    if (record.count < kMostSegments) {
+        record.segment[record.count++] = segment;
+        return;
+    }
+    auto length = [](const Segment& s) { return s.last - s.first; };
+    int shortest = 0;
+    for (int i = 1; i < record.count; ++i) {
+        if (length(record.segment[i]) < length(record.segment[shortest])) {
+            shortest = i;
+        }
+    }
+    if (length(record.segment[shortest]) < length(segment)) {
+        // The record stays in phase order.
+        std::copy(record.segment + shortest + 1, record.segment + record.count,
+                  record.segment + shortest);
+        record.segment[record.count - 1] = segment;
+    }
+}
+
+// Opens a segment at y, the state after `phase` frames, with y's coordinate
+// in the middle.
+inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
+    const auto phase = static_cast<std::int32_t>(replay.phase);
+    const auto coordinate = static_cast<std::int32_t>(y);
+    replay.open = true;
+    replay.current = {phase,
+                      phase,
+                      phase,
+                      phase,
+                      coordinate,
+                      coordinate,
+                      coordinate,
+                      coordinate,
+                      replay.s.f,
+                      replay.s.f,
+                      replay.middle.lattice.exponent,
+                      replay.middle.lattice.negative,
+                      false};
+}
+
+// Adds y, after a frame that met a tie or not, to the open segment, or
+// closes it and opens the next where y is in the middle of its binade.
+inline void Follow(CycleReplay& replay, bool tie) {
+    std::int64_t y = 0;
+    if (!InMiddle(replay.s.y, replay.middle, y)) {
+        CloseSegment(replay);
+        if (BinadeBits(replay.s.y) == replay.middle.binade) {
+            return;
+        }
+        replay.middle = MiddleOf(replay.s.y, replay.reach);
+        if (InMiddle(replay.s.y, replay.middle, y)) {
+            OpenSegment(replay, y);
+        }
+        return;
+    }
+    if (!replay.open) {
+        OpenSegment(replay, y);
+        return;
+    }
+    Segment& segment = replay.current;
+    const auto phase = static_cast<std::int32_t>(replay.phase);
+    const auto coordinate = static_cast<std::int32_t>(y);
+    segment.last = phase;
+    segment.end = coordinate;
+    segment.fallLast = replay.s.f;
+    segment.ties = segment.ties || tie;
+    if (coordinate < segment.low) {
+        segment.low = coordinate;
+        segment.lowAt = phase;
+    }
+    if (coordinate > segment.high) {
+        segment.high = coordinate;
+        segment.highAt = phase;
+    }
+}
+
+// One frame stepped as the loop steps it; the double sum rounded for y.
+template <FlightRule R>
+double StepWithSum(FlightState& s, const FlightLoop& loop) {
+    const FlightState before = s;
+    s.f = GrowFallSpeed(s.f, loop.g, loop.m);
+    s.v = s.v - loop.c;
+    const double sum = DoubleSum<R>(before.y, AddendsOf<R>(before, s));
+    s.y = static_cast<float>(sum);
+    return sum;
+}
+
+// Steps the frames up to phase `to` plainly, following the segments, or
+// fewer where the budget runs out. Frames that stay in the open segment's
+// middle, most of them, keep it in registers.
+template <FlightRule R>
+void StepTo(CycleReplay& replay, std::int64_t to) {
+    const FlightLoop loop = replay.loop;
+    const std::int64_t last =
+        std::min(to, replay.phase + std::max<std::int64_t>(replay.budget - replay.stepped, 0));
+    if (last > replay.phase) {
+        replay.stepped += last - replay.phase;
+    }
+    while (replay.phase < last) {
+        if (!replay.open) {
+            const double sum = StepWithSum<R>(replay.s, loop);
+            ++replay.phase;
+            Follow(replay, MeetsTie(sum));
+            continue;
+        }
+        Segment segment = replay.current;
+        FlightState s = replay.s;
+        std::int64_t phase = replay.phase;
+        const std::uint32_t lowBits = replay.middle.lowBits;
+        const std::uint32_t span = replay.middle.span;
+        const auto low = static_cast<std::int32_t>(replay.middle.low);
+        bool tie = false;
+        bool left = false;
+        while (phase < last) {
+            const double sum = StepWithSum<R>(s, loop);
+            ++phase;
+            tie = MeetsTie(sum);
+            const std::uint32_t above = BitCast<std::uint32_t>(s.y) - lowBits;
+            if (above > span) {
+                left = true;
+                break;
+            }
+            const std::int32_t coordinate = low + static_cast<std::int32_t>(above);
+            const auto at = static_cast<std::int32_t>(phase);
+            segment.last = at;
+            segment.end = coordinate;
+            segment.fallLast = s.f;
+            segment.ties = segment.ties || tie;
+            if (coordinate < segment.low) {
+                segment.low = coordinate;
+                segment.lowAt = at;
+            }
+            if (coordinate > segment.high) {
+                segment.high = coordinate;
+                segment.highAt = at;
+            }
+        }
+        replay.current = segment;
+        replay.s = s;
+        replay.phase = phase;
+        if (left) {
+            Follow(replay, tie);
+        }
+    }
+}
+
+// The fall speed after `phase` frames from m, m again after a whole cycle.
+inline float FallSpeedAfter(const CycleReplay& replay, std::int64_t phase) {
+    return phase == replay.cycle.period ? replay.loop.m : FallSpeedAt(replay.cycle, phase);
+}
+
+// The step a frame from fall speed f gives a coordinate in the middle; false
+// where it meets a tie. f becomes the fall speed after the frame.
+template <FlightRule R>
+bool ProbeStep(CycleReplay& replay, float& f, std::int64_t& step) {
+    const FloatLattice& lattice = replay.middle.lattice;
+    const std::int64_t from = (replay.middle.low + replay.middle.high) / 2;
+    FlightState probe{f, replay.s.v, FloatAt(from, lattice)};
+    ++replay.stepped;
+    const double sum = StepWithSum<R>(probe, replay.loop);
+    if (MeetsTie(sum)) {
+        return false;
+    }
+    step = CoordinateOf(probe.y, lattice) - from;
+    f = probe.f;
+    return true;
+}
+
+// Jumps over the shared phases of the old segment from y in its middle at
+// this phase, when the shifted path stays there; false where it cannot.
+template <FlightRule R>
+bool JumpAlong(CycleReplay& replay, const Segment& old) {
+    const BinadeMiddle& middle = replay.middle;
+    std::int64_t y = 0;
+    if (!replay.open || !SameLattice(middle.lattice, LatticeOfSegment(old)) ||
+        !InMiddle(replay.s.y, middle, y) || replay.phase >= old.last) {
+        return false;
+    }
+    // The old path at this phase, from its start by the steps between.
+    const std::int64_t from = replay.phase;
+    std::int64_t oldY = old.start;
+    float fall = old.fallFirst;
+    for (std::int64_t phase = old.first; phase < from; ++phase) {
+        std::int64_t step = 0;
+        if (phase - old.first >= kMostEndProbes || !ProbeStep<R>(replay, fall, step)) {
+            return false;
+        }
+        oldY += step;
+    }
+    const std::int64_t delta = y - oldY;
+    if (old.ties && delta % 2 != 0) {
+        return false;
+    }
+    // The last phase whose shifted old y stays in the middle.
+    std::int64_t to = old.last;
+    std::int64_t endY = old.end;
+    for (std::int64_t probes = 0; !InMiddle(endY + delta, middle); ++probes) {
+        std::int64_t step = 0;
+        float before = to <= from ? 0 : FallSpeedAfter(replay, to - 1);
+        if (old.ties || to <= from || probes >= kMostEndProbes ||
+            !ProbeStep<R>(replay, before, step)) {
+            return false;
+        }
+        endY -= step;
+        --to;
+    }
+    // The extremes between, where they lie within the shared phases; a
+    // path with ties may turn more than once, so all of its count.
+    auto within = [&](std::int64_t at) { return old.ties || (at >= from && at <= to); };
+    if ((within(old.lowAt) && !InMiddle(old.low + delta, middle)) ||
+        (within(old.highAt) && !InMiddle(old.high + delta, middle))) {
+        return false;
+    }
+    if (to <= from) {
+        return false;
+    }
+    replay.s.f = to == old.last ? old.fallLast : FallSpeedAfter(replay, to);
+    replay.s.y = FloatAt(endY + delta, middle.lattice);
+    replay.phase = to;
+    // The open segment goes on to here.
+    Segment& segment = replay.current;
+    auto keep = [&](std::int64_t coordinate, std::int64_t at) {
+        const auto c = static_cast<std::int32_t>(coordinate);
+        const auto a = static_cast<std::int32_t>(at);
+        if (c < segment.low) {
+            segment.low = c;
+            segment.lowAt = a;
+        }
+        if (c > segment.high) {
+            segment.high = c;
+            segment.highAt = a;
+        }
+    };
+    if (within(old.lowAt)) {
+        keep(old.low + delta, std::clamp<std::int64_t>(old.lowAt, from, to));
+    }
+    if (within(old.highAt)) {
+        keep(old.high + delta, std::clamp<std::int64_t>(old.highAt, from, to));
+    }
+    keep(endY + delta, to);
+    segment.last = static_cast<std::int32_t>(to);
+    segment.end = static_cast<std::int32_t>(endY + delta);
+    segment.fallLast = replay.s.f;
+    segment.ties = segment.ties || old.ties;
+    return true;
+}
+
+// Steps the cycle from a visit to m to the next, jumping along the old
+// record's segments where it can, and records it in `fresh`. False where
+// the budget ran out first, somewhere within the cycle.
+template <FlightRule R>
+bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh) {
+    fresh.count = 0;
+    replay.record = &fresh;
+    replay.phase = 0;
+    replay.open = false;
+    replay.middle = MiddleOf(replay.s.y, replay.reach);
+    std::int64_t y = 0;
+    if (InMiddle(replay.s.y, replay.middle, y)) {
+        OpenSegment(replay, y);
+    }
+    const std::int64_t period = replay.cycle.period;
+    for (int i = 0; i < old.count && replay.stepped < replay.budget; ++i) {
+        const Segment& segment = old.segment[i];
+        StepTo<R>(replay, segment.first);
+        // Where the crossing came later, y reaches the middle further on.
+        while (replay.phase < segment.last && replay.stepped < replay.budget &&
+               !JumpAlong<R>(replay, segment)) {
+            if (replay.open && SameLattice(replay.middle.lattice, LatticeOfSegment(segment))) {
+                break; // in the middle but not to be jumped: stepped plainly
+            }
+            StepTo<R>(replay, replay.phase + 1);
+        }
+    }
+    // The last frame brings f back to m, out of step with the frames
+    // before, whose addends move one way: no segment takes it.
+    StepTo<R>(replay, period - 1);
+    CloseSegment(replay);
+    if (replay.phase < period - 1) {
+        return false;
+    }
+    StepWithSum<R>(replay.s, replay.loop);
+    ++replay.phase;
+    ++replay.stepped;
+    return true;
+}
+
+#endif
