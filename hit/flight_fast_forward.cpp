@@ -13,7 +13,7 @@
 #include <cmath>
 #include <limits>
 
-// Why repeated blocks are exact (skip 6 of flight_fast_forward.h).
+// Why repeated blocks are exact (skip 7 of flight_fast_forward.h).
 //
 // A float x of a lattice's interior (float_lattice.h) is X u, u the lattice's
 // spacing. For a fixed c, fl(x + c) = x + r u where r depends only on c / u
@@ -1030,8 +1030,9 @@ bool TakeHeldCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& v
 constexpr std::int64_t kShortestReplayedCycle = 256;
 constexpr std::int64_t kLongestReplayedCycle = std::int64_t{1} << 24;
 constexpr std::int64_t kFewestReplayedCycles = 4;
-// A replay that steps no more than this share of its cycle's frames pays,
-// whatever crossing a cycle cost before.
+// Cycles are replayed where crossing one otherwise costs at least this
+// share of its frames stepped plainly, and go on being replayed while each
+// steps no more than that.
 constexpr std::int64_t kReplayedShare = 16;
 
 // After replays that do not pay, the next is looked for after 4^misses - 1
@@ -1043,9 +1044,9 @@ void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period) {
 
 // Replays whole cycles from this visit to m, each from the record of the one
 // before, where v keeps its bits; the first is stepped plainly to be
-// recorded. Stops within a replay that steps more frames than crossing a
-// cycle otherwise cost, and where the state comes back. False when it
-// cannot start.
+// recorded. Stops within a replay that steps more than a share of its
+// cycle's frames, and where the state comes back. False when it cannot
+// start.
 template <FlightRule R>
 bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
                         Tries& tries, std::int64_t cycleWork) {
@@ -1060,7 +1061,8 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     if (!SameBits(v - loop.c, v) || !Continues<R>(highest, loop) || !Continues<R>(lowest, loop) ||
         period < kShortestReplayedCycle || period > kLongestReplayedCycle ||
         !std::isfinite(reach.away[0] + reach.away[1] + reach.toward[0] + reach.toward[1]) ||
-        (loop.frames - flight.done) / period < kFewestReplayedCycles) {
+        (loop.frames - flight.done) / period < kFewestReplayedCycles ||
+        cycleWork < period / kReplayedShare) {
         MissAtVisit(tries, flight.done, period, true);
         return false;
     }
@@ -1070,7 +1072,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     ReplayCycle<R>(replay, records[0], records[1]);
     flight.done += period;
     int latest = 1;
-    replay.budget = std::max(cycleWork, period / kReplayedShare);
+    replay.budget = period / kReplayedShare;
     bool paid = false;
     bool whole = true;
     while (loop.frames - flight.done >= period) {
@@ -1091,12 +1093,20 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
             return true;
         }
         paid = true;
+        const CycleRecord& latestCycle = records[latest];
+        if (latestCycle.count == 1 && latestCycle.segment[0].first == 0 &&
+            latestCycle.segment[0].last == period - 1) {
+            // The whole cycle in the middle of one binade: repeated cycles
+            // take many at a time once the fast loop has watched one.
+            break;
+        }
     }
     flight.s = replay.s;
     flight.watch.seen = false;
     visits.count = 0;
     if (paid && whole) {
         tries.misses = 0;
+        tries.next = flight.done + 2 * period;
     } else {
         MissedReplay(tries, flight.done, period);
     }
@@ -1169,6 +1179,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     // at first, as if a cycle cost as much as summing 1024 of them.
     constexpr std::int64_t kCyclesPerSumAtFirst = 1024;
     std::int64_t cycleWork = kCyclesPerSumAtFirst * kPhaseCost;
+    std::int64_t measuredWork = 0; // the same, once a cycle has been watched
     while (flight.done < loop.frames && Continues<R>(s, loop)) {
         const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
         if (atMax && period < 0) {
@@ -1193,12 +1204,13 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                     (visits.count > 1 && flight.done >= held.next &&
                      TakeHeldCycles<R>(flight, cycle, visits, held)) ||
                     (flight.done >= replayed.next &&
-                     TakeReplayedCycles<R>(flight, cycle, visits, replayed, cycleWork))) {
+                     TakeReplayedCycles<R>(flight, cycle, visits, replayed, measuredWork))) {
                     continue;
                 }
             }
             if (watch.seen && watch.work > 0 && flight.done > watch.done) {
                 cycleWork = watch.work * cycle.period / (flight.done - watch.done);
+                measuredWork = cycleWork;
             }
             watch = WatchFrom(s, flight.done);
         }

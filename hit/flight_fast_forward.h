@@ -24,7 +24,7 @@
 // linear or monotone in the frame (or the cycle), so its first frame and its
 // last stand for every one between.
 //
-// The skips, in the order they are tried. The first three come at visits of
+// The skips, in the order they are tried. The first four come at visits of
 // f to m, where its cycle starts again.
 // 1. Repeated state (this file): the state of the last visit to m comes back;
 //    it would for ever, so the frame limit is used up at once, and an endless
@@ -53,7 +53,17 @@
 //    monotone in the v it starts with, and every repeat between ends the
 //    same. Since a count that holds means every smaller one does, a few
 //    looks search for the most.
-// 3. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
+// 3. Replayed cycles (replayed_cycles.h): where v keeps its bits but y
+//    crosses binades within each cycle, so that no stretch repeats, a cycle
+//    is stepped once and recorded as its segments in the middle of one
+//    binade each; there each frame's step depends on its phase alone (or on
+//    y's parity too, at a tie), so the next cycle, once in the middle of a
+//    segment's binade, follows the old path shifted, as far as the shifted
+//    path stays in the middle: its ends and its one turn tell. Only the
+//    crossings between segments are stepped, recorded as they move. Tried
+//    after the repeats; a replay stepping more frames than a cycle cost
+//    before stops, and the next comes four times later.
+// 4. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by
 //    their remainders. Where f comes after v in the sums and lies half-way
@@ -63,20 +73,20 @@
 //    either side is left to plain frames. Tried only where the cycles a
 //    pass can take would cost more to cross otherwise, as the last cycle
 //    did.
-// 4. Runs along lines (line_sums.h): while f and v each stay on one line,
+// 5. Runs along lines (line_sums.h): while f and v each stay on one line,
 //    each frame's step is a floor of a linear function of the frame, and the
 //    run's sum is a floor sum however often the step changes; where the sums
 //    are exact, the ties that come back every few frames are counted too.
 //    Tried first after such a run, and where runs through the range come
 //    out short.
-// 5. Runs through the fall speed's range (fall_range_run.h): where f matters
+// 6. Runs through the fall speed's range (fall_range_run.h): where f matters
 //    only through its range (windows), through its first and last values
 //    (the monotone increment, or y held), or not at all (y infinite or NaN),
 //    across many frames and cycles. After looks that find none, the next
 //    comes later and later, with frames stepped plainly between; so after
 //    a run shorter than its look, and, before f first comes to m, after
 //    one shorter than 1024 frames, where blocks may take more.
-// 6. Repeated blocks (this file): two frames, or one whole cycle of up to
+// 7. Repeated blocks (this file): two frames, or one whole cycle of up to
 //    2048 frames, stepped with every quantity tracked; where each moved by
 //    a fixed step, and y's steps are settled by windows, by a steady
 //    rounding, by the parity of exact sums (fixed addends, or f and v

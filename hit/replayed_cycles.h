@@ -2,13 +2,15 @@
 // its bits and y crosses binades within each cycle.
 //
 // With v fixed, every cycle from a visit to m gives each frame the same
-// addends; only y differs. In the middle of a binade, where y and the
-// frame's sums stay clear of its ends by more than the addends, a frame's
-// double sum adds to y an increment that depends on the addends alone
-// (distance_window.h), so the frame moves y's coordinate by a step that
-// depends on its phase alone, or, on a tie, on the coordinate's parity as
-// well. A cycle's path is then a few segments, each in the middle of one
-// binade, joined by the frames that cross from one binade to the next.
+// addends; only y differs, and the loop's conditions on v hold on every
+// cycle where they hold for f's extremes. In the middle of a binade, where
+// y and both partial sums of any frame of the cycle stay two spacings clear
+// of its ends, a frame's double sum adds to y an increment that depends on
+// the addends alone (distance_window.h), so the frame moves y's coordinate
+// by a step that depends on its phase alone, or, on a tie, on the
+// coordinate's parity as well. A cycle's path is then a few segments, each
+// in the middle of one binade, joined by the frames that cross from one
+// binade to the next.
 //
 // The cycle before was stepped (or replayed) and recorded as its segments:
 // each one's binade, first and last phase, the coordinates at its ends and
@@ -21,8 +23,10 @@
 // the segment's end is the old one shifted by delta, and the frames between
 // need not be stepped. The shifted path stays in the middle where its ends
 // and its extremes between them do: a frame's step grows with its addends,
-// which move one way over a cycle, so a path without ties turns once at
-// most, and its extremes over any phases are at their ends or at its turn.
+// which move one way over a cycle but for its last frame, where f comes
+// back to m and which no segment takes, so a path without ties turns once
+// at most, and its extremes over any phases are at their ends or at its
+// turn.
 //
 // From one cycle to the next, y's crossings move by a few frames. A new
 // path that reaches the middle after the old segment's first phase is
