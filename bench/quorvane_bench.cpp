@@ -319,7 +319,11 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, huge_values_slowest, 0x27EEFDC9, 0xDCC200
 // so from about minus twice the speed to 0, the distance swinging through a
 // dozen binades within each cycle: the slowest arbitrary floats found after
 // the skips above (about 0.8-1.2 s and 0.14-0.2 s; 9.4 and 1.8 billion
-// instructions), crossed run by run.
+// instructions), crossed run by run. The first is now replayed cycle by
+// cycle (10-15 ms, 0.12 billion); in the second, where y passes through 0
+// twice a cycle of 180,534 frames, each cycle shifts y by some 2^16
+// spacings of its top binade, so every crossing moves by hundreds of frames
+// from one cycle to the next and replays do not pay.
 BENCHMARK_CAPTURE(SlowFlightForFrames, speed_cancelling_the_mean_fall_speed, 0x1E000020, 0x00000000,
                   0x16800000, 0x9E800021, false)
     ->Unit(benchmark::kMillisecond);

@@ -174,22 +174,14 @@ struct Segment {
     std::int32_t high;
     float fallFirst; // f at the ends
     float fallLast;
-    std::int32_t exponent; // of y's lattice
-    bool negative;
-    bool ties; // some frame of it met a tie
+    std::uint32_t binade; // y's sign and exponent bits
+    bool ties;            // some frame of it met a tie
 };
 
 struct CycleRecord {
     int count;
     Segment segment[kMostSegments];
 };
-
-inline FloatLattice LatticeOfSegment(const Segment& segment) {
-    const int binade = segment.exponent + lattice_bits::kFractionBits;
-    return LatticeOf(
-        BitCast<float>((static_cast<std::uint32_t>(binade + lattice_bits::kExponentBias) << 23) |
-                       (segment.negative ? lattice_bits::kSign : 0u)));
-}
 
 // A cycle being stepped: the state, its phase, and the segment it is in.
 struct CycleReplay {
@@ -243,19 +235,9 @@ inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
     const auto phase = static_cast<std::int32_t>(replay.phase);
     const auto coordinate = static_cast<std::int32_t>(y);
     replay.open = true;
-    replay.current = {phase,
-                      phase,
-                      phase,
-                      phase,
-                      coordinate,
-                      coordinate,
-                      coordinate,
-                      coordinate,
-                      replay.s.f,
-                      replay.s.f,
-                      replay.middle.lattice.exponent,
-                      replay.middle.lattice.negative,
-                      false};
+    replay.current = {
+        phase,      phase,      phase,      phase,      coordinate,           coordinate,
+        coordinate, coordinate, replay.s.f, replay.s.f, replay.middle.binade, false};
 }
 
 // Adds y, after a frame that met a tie or not, to the open segment, or
@@ -392,8 +374,8 @@ template <FlightRule R>
 bool JumpAlong(CycleReplay& replay, const Segment& old) {
     const BinadeMiddle& middle = replay.middle;
     std::int64_t y = 0;
-    if (!replay.open || !SameLattice(middle.lattice, LatticeOfSegment(old)) ||
-        !InMiddle(replay.s.y, middle, y) || replay.phase >= old.last) {
+    if (!replay.open || middle.binade != old.binade || !InMiddle(replay.s.y, middle, y) ||
+        replay.phase >= old.last) {
         return false;
     }
     // The old path at this phase, from its start by the steps between.
@@ -486,7 +468,7 @@ bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh
         // Where the crossing came later, y reaches the middle further on.
         while (replay.phase < segment.last && replay.stepped < replay.budget &&
                !JumpAlong<R>(replay, segment)) {
-            if (replay.open && SameLattice(replay.middle.lattice, LatticeOfSegment(segment))) {
+            if (replay.open && replay.middle.binade == segment.binade) {
                 break; // in the middle but not to be jumped: stepped plainly
             }
             StepTo<R>(replay, replay.phase + 1);
