@@ -198,6 +198,29 @@ struct CycleReplay {
     CycleRecord* record;
 };
 
+// Widens a segment's extremes to a coordinate it takes at phase `at`.
+inline void Keep(Segment& segment, std::int32_t coordinate, std::int32_t at) {
+    if (coordinate < segment.low) {
+        segment.low = coordinate;
+        segment.lowAt = at;
+    }
+    if (coordinate > segment.high) {
+        segment.high = coordinate;
+        segment.highAt = at;
+    }
+}
+
+// Ends a segment at phase `at`, its y at a coordinate and f, after a frame
+// that met a tie or not.
+inline void Extend(Segment& segment, std::int32_t at, std::int32_t coordinate, float fall,
+                   bool tie) {
+    segment.last = at;
+    segment.end = coordinate;
+    segment.fallLast = fall;
+    segment.ties = segment.ties || tie;
+    Keep(segment, coordinate, at);
+}
+
 // Keeps the open segment when it is long enough, in place of the shortest
 // kept one when the record is full, and closes it.
 inline void CloseSegment(CycleReplay& replay) {
@@ -259,21 +282,8 @@ inline void Follow(CycleReplay& replay, bool tie) {
         OpenSegment(replay, y);
         return;
     }
-    Segment& segment = replay.current;
-    const auto phase = static_cast<std::int32_t>(replay.phase);
-    const auto coordinate = static_cast<std::int32_t>(y);
-    segment.last = phase;
-    segment.end = coordinate;
-    segment.fallLast = replay.s.f;
-    segment.ties = segment.ties || tie;
-    if (coordinate < segment.low) {
-        segment.low = coordinate;
-        segment.lowAt = phase;
-    }
-    if (coordinate > segment.high) {
-        segment.high = coordinate;
-        segment.highAt = phase;
-    }
+    Extend(replay.current, static_cast<std::int32_t>(replay.phase), static_cast<std::int32_t>(y),
+           replay.s.f, tie);
 }
 
 // One frame stepped as the loop steps it; the double sum rounded for y.
@@ -322,20 +332,8 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
                 left = true;
                 break;
             }
-            const std::int32_t coordinate = low + static_cast<std::int32_t>(above);
-            const auto at = static_cast<std::int32_t>(phase);
-            segment.last = at;
-            segment.end = coordinate;
-            segment.fallLast = s.f;
-            segment.ties = segment.ties || tie;
-            if (coordinate < segment.low) {
-                segment.low = coordinate;
-                segment.lowAt = at;
-            }
-            if (coordinate > segment.high) {
-                segment.high = coordinate;
-                segment.highAt = at;
-            }
+            Extend(segment, static_cast<std::int32_t>(phase),
+                   low + static_cast<std::int32_t>(above), s.f, tie);
         }
         replay.current = segment;
         replay.s = s;
@@ -422,16 +420,7 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     // The open segment goes on to here.
     Segment& segment = replay.current;
     auto keep = [&](std::int64_t coordinate, std::int64_t at) {
-        const auto c = static_cast<std::int32_t>(coordinate);
-        const auto a = static_cast<std::int32_t>(at);
-        if (c < segment.low) {
-            segment.low = c;
-            segment.lowAt = a;
-        }
-        if (c > segment.high) {
-            segment.high = c;
-            segment.highAt = a;
-        }
+        Keep(segment, static_cast<std::int32_t>(coordinate), static_cast<std::int32_t>(at));
     };
     if (within(old.lowAt)) {
         keep(old.low + delta, std::clamp<std::int64_t>(old.lowAt, from, to));
@@ -439,11 +428,8 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     if (within(old.highAt)) {
         keep(old.high + delta, std::clamp<std::int64_t>(old.highAt, from, to));
     }
-    keep(endY + delta, to);
-    segment.last = static_cast<std::int32_t>(to);
-    segment.end = static_cast<std::int32_t>(endY + delta);
-    segment.fallLast = replay.s.f;
-    segment.ties = segment.ties || old.ties;
+    Extend(segment, static_cast<std::int32_t>(to), static_cast<std::int32_t>(endY + delta),
+           replay.s.f, old.ties);
     return true;
 }
 
