@@ -523,8 +523,15 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
         const float g = round ? std::ldexp(1.0f, std::ilogb(-m) - bits)
                               : -m / static_cast<float>((1 << bits) - 1);
         ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(n)}, false);
-        if (LongFlights() && i < 2) {
-            ExpectSameUntilSlowToItsEnd(v, 0.0f, g, m);
+    }
+    // Three of them without a frame limit, where the speed adds before the
+    // fall speed: each runs its 2^31 - 1 frames, its state never repeating.
+    const Bits4 endless[] = {{0x25183F97u, 0x00000000u, 0x21188B79u, 0xA5983F33u},
+                             {0x2F91F6D0u, 0x00000000u, 0x2991FBC0u, 0xB011F730u},
+                             {0x3FD1651Bu, 0x00000000u, 0x3AD18019u, 0xC05165E9u}};
+    if (LongFlights()) {
+        for (const Bits4& b : endless) {
+            ExpectSameUntilSlowToItsEnd(FromBits(b.v), FromBits(b.c), FromBits(b.g), FromBits(b.m));
         }
     }
 }
