@@ -330,6 +330,18 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, speed_cancelling_the_mean_fall_speed, 0x1
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_cancelling_the_mean_fall_speed, 0x30003400, 0x00000000,
                   0x27BA0000, 0xB0801800)
     ->Unit(benchmark::kMillisecond);
+// The same family with cycles of 2^13 to 2^18 frames and y passing through
+// 0 twice a cycle, its crossings moving by a frame or less from one cycle to
+// the next: the slowest found by the search after cycles were replayed
+// (10-16 s, about 130-150 billion instructions, slower than stepping every
+// frame), where most segments meet ties and shifts come out odd, and
+// replays stop.
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_cancelling_with_ties, 0x473BE800, 0x3AFFFDA8,
+                  0x40A4B912, 0xC7BBE800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightForFrames, speed_cancelling_with_ties, 0x42506A00, 0x35FFFD05,
+                  0x3B0F7A09, 0xC2D069E0, false)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {
