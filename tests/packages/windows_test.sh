@@ -11,6 +11,8 @@
 #                                                uninstalls without a trace, in a
 #                                                copy of STATE's prefix of its own
 set -euo pipefail
+# A command that fails outside `fail` says which one it was.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND exited with $?" >&2' ERR
 check=$1
 here=$(cd "$(dirname "$0")" && pwd)
 session=$here/../../cmake/wine-session.sh
