@@ -73,19 +73,17 @@ struct SumsReach {
 // The reach of a frame's sums where v is fixed and f runs over its cycle.
 template <FlightRule R>
 SumsReach ReachOf(float v, const FallSpeedCycle& cycle) {
-    const double speed = v;
-    const double f[2] = {cycle.least, cycle.greatest};
     SumsReach reach{};
     for (int negative = 0; negative < 2; ++negative) {
         const double sign = negative != 0 ? -1.0 : 1.0;
         double away = 0;
         double toward = 0;
-        for (double fall : f) {
-            const Addends add = R == FlightRule::AirForFrames
-                                    ? Addends{static_cast<float>(fall), v}
-                                    : Addends{v, static_cast<float>(fall)};
-            const double first = R == FlightRule::AirForFrames ? fall : speed;
-            for (double moved : {first, ExactIncrement<R>(add)}) {
+        for (float fall : {cycle.least, cycle.greatest}) {
+            // v keeps its bits, so a frame's state before and after give
+            // the same speed.
+            const FlightState state{fall, v, 0};
+            const Addends add = AddendsOf<R>(state, state);
+            for (double moved : {static_cast<double>(add.a), ExactIncrement<R>(add)}) {
                 away = std::max(away, sign * moved);
                 toward = std::max(toward, -sign * moved);
             }
@@ -395,10 +393,12 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     std::int64_t to = old.last;
     std::int64_t endY = old.end;
     for (std::int64_t probes = 0; !InMiddle(endY + delta, middle); ++probes) {
+        if (old.ties || to <= from || probes >= kMostEndProbes) {
+            return false;
+        }
+        float before = FallSpeedAfter(replay, to - 1);
         std::int64_t step = 0;
-        float before = to <= from ? 0 : FallSpeedAfter(replay, to - 1);
-        if (old.ties || to <= from || probes >= kMostEndProbes ||
-            !ProbeStep<R>(replay, before, step)) {
+        if (!ProbeStep<R>(replay, before, step)) {
             return false;
         }
         endY -= step;
@@ -443,10 +443,7 @@ bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh
     replay.phase = 0;
     replay.open = false;
     replay.middle = MiddleOf(replay.s.y, replay.reach);
-    std::int64_t y = 0;
-    if (InMiddle(replay.s.y, replay.middle, y)) {
-        OpenSegment(replay, y);
-    }
+    Follow(replay, false);
     const std::int64_t period = replay.cycle.period;
     for (int i = 0; i < old.count && replay.stepped < replay.budget; ++i) {
         const Segment& segment = old.segment[i];
