@@ -332,10 +332,10 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_cancelling_the_mean_fall_speed, 0x3
     ->Unit(benchmark::kMillisecond);
 // The same family with cycles of 2^13 to 2^18 frames and y passing through
 // 0 twice a cycle, its crossings moving by a frame or less from one cycle to
-// the next: the slowest found by the search after cycles were replayed
-// (10-16 s, about 130-150 billion instructions, slower than stepping every
-// frame), where most segments meet ties and shifts come out odd, and
-// replays stop.
+// the next, where most segments meet ties and shifts come out odd: the
+// slowest found by the search after cycles were replayed (10-16 s, about
+// 130-150 billion instructions). Replayed through their ties, 0.15-0.3 s:
+// some 45,000 and 115,000 cycles each crossed one at a time.
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_cancelling_with_ties, 0x473BE800, 0x3AFFFDA8,
                   0x40A4B912, 0xC7BBE800)
     ->Unit(benchmark::kMillisecond);

@@ -1031,22 +1031,28 @@ constexpr std::int64_t kShortestReplayedCycle = 256;
 constexpr std::int64_t kLongestReplayedCycle = std::int64_t{1} << 24;
 constexpr std::int64_t kFewestReplayedCycles = 4;
 // Cycles are replayed where crossing one otherwise costs at least this
-// share of its frames stepped plainly, and go on being replayed while each
-// steps no more than that.
+// share of its frames stepped plainly, and go on being replayed while no two
+// in a row step more than that cost.
 constexpr std::int64_t kReplayedShare = 16;
 
-// After replays that do not pay, the next is looked for after 4^misses - 1
-// cycles: each costs a cycle stepped plainly to be recorded.
+// After replays of fewer than kFewestReplayedCycles cycles within their
+// budget, which do not pay, the next is looked for after 4^misses - 1 cycles:
+// each costs a cycle stepped plainly to be recorded. Replays are tried only
+// where a cycle costs a sixteenth of its frames otherwise, so one every 63
+// cycles at the least costs less than a third of that, and a flight whose
+// replays fail for a while takes them up again soon after.
+constexpr int kMostReplayMisses = 3;
+
 void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period) {
-    tries.misses = std::min(tries.misses + 1, kMostMisses);
+    tries.misses = std::min(tries.misses + 1, kMostReplayMisses);
     tries.next = done + ((std::int64_t{1} << (2 * tries.misses)) - 1) * period;
 }
 
 // Replays whole cycles from this visit to m, each from the record of the one
 // before, where v keeps its bits; the first is stepped plainly to be
-// recorded. Stops within a replay that steps more than a share of its
-// cycle's frames, and where the state comes back. False when it cannot
-// start.
+// recorded. A cycle that steps more than a watched cycle cost is stepped to
+// its end; stops within the second such in a row, and where the state comes
+// back. False when it cannot start.
 template <FlightRule R>
 bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
                         Tries& tries, std::int64_t cycleWork) {
@@ -1072,14 +1078,27 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     ReplayCycle<R>(replay, records[0], records[1]);
     flight.done += period;
     int latest = 1;
-    replay.budget = period / kReplayedShare;
-    bool paid = false;
+    const std::int64_t budget = std::min(cycleWork, period);
+    std::int64_t replayed = 0; // cycles within the budget
+    bool overran = false;      // the cycle before ran past it
     bool whole = true;
     while (loop.frames - flight.done >= period) {
         const FlightState before = replay.s;
         replay.stepped = 0;
+        replay.budget = budget;
         whole = ReplayCycle<R>(replay, records[latest], records[1 - latest]);
         latest = 1 - latest;
+        if (!whole && !overran && replayed > 0) {
+            // A cycle past the budget, once in a while after one within it,
+            // is stepped to its end and recorded, for the next to replay
+            // from.
+            replay.budget = replay.stepped + period;
+            whole = FinishCycle<R>(replay);
+            overran = true;
+        } else {
+            overran = false;
+            replayed += whole ? 1 : 0;
+        }
         flight.done += replay.phase;
         if (!whole) {
             break;
@@ -1092,7 +1111,6 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
             visits.count = 0;
             return true;
         }
-        paid = true;
         const CycleRecord& latestCycle = records[latest];
         if (latestCycle.count == 1 && latestCycle.segment[0].first == 0 &&
             latestCycle.segment[0].last == period - 1) {
@@ -1104,7 +1122,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     flight.s = replay.s;
     flight.watch.seen = false;
     visits.count = 0;
-    if (paid && whole) {
+    if (replayed >= kFewestReplayedCycles) {
         tries.misses = 0;
         tries.next = flight.done + 2 * period;
     } else {

@@ -59,10 +59,15 @@
 //    binade each; there each frame's step depends on its phase alone (or on
 //    y's parity too, at a tie), so the next cycle, once in the middle of a
 //    segment's binade, follows the old path shifted, as far as the shifted
-//    path stays in the middle: its ends and its one turn tell. Only the
-//    crossings between segments are stepped, recorded as they move. Tried
-//    after the repeats; a replay stepping more frames than a cycle cost
-//    before stops, and the next comes four times later.
+//    path stays in the middle: its ends and its one turn tell. An odd shift
+//    changes by one at the first tie, where one path rounds up and the
+//    other down, and is even from there. Only the crossings between
+//    segments are stepped, recorded as they move. Tried after the repeats,
+//    once a watched cycle cost a sixteenth of its frames plainly; a cycle
+//    that steps more than the watched one cost is stepped to its end and
+//    recorded for the next, two such in a row end the replay, and after one
+//    of fewer than four cycles the next comes four times later, 63 cycles
+//    later at the most.
 // 4. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by

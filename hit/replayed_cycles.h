@@ -14,31 +14,35 @@
 //
 // The cycle before was stepped (or replayed) and recorded as its segments:
 // each one's binade, first and last phase, the coordinates at its ends and
-// its least and greatest coordinate with their phases, and whether any of
-// its frames met a tie. The next cycle is stepped plainly up to a segment;
-// once y is in the middle of its binade, at a phase p of the segment, y is
-// the old path shifted by some delta. Over the phases the two share, each
-// frame adds the same step to both, when delta is even or no frame met a
-// tie, for as long as the shifted path stays in the middle: so the new y at
-// the segment's end is the old one shifted by delta, and the frames between
-// need not be stepped. The shifted path stays in the middle where its ends
-// and its extremes between them do: a frame's step grows with its addends,
-// which move one way over a cycle but for its last frame, where f comes
-// back to m and which no segment takes, so a path without ties turns once
-// at most, and its extremes over any phases are at their ends or at its
-// turn.
+// its least and greatest coordinate with their phases, and its first frame
+// that met a tie. The next cycle is stepped plainly up to a segment; once y
+// is in the middle of its binade, at a phase p of the segment, y is the old
+// path shifted by some delta. Over the phases the two share, each frame adds
+// the same step to both where it meets no tie, or where delta is even, for
+// as long as the shifted path stays in the middle. Where delta is odd, the
+// two coordinates have opposite parities at the first tie: one rounds up,
+// the other down, both to an even coordinate, and from there the shift is
+// even, one more or less than delta. So the new y at the segment's end is
+// the old one shifted, and the frames between need not be stepped. The
+// shifted path stays in the middle where its ends and its extremes between
+// them do: a frame's step grows with its addends, which move one way over a
+// cycle but for its last frame, where f comes back to m and which no
+// segment takes, and a tie's step lies between its neighbours', so a path
+// turns once at most, and its extremes over any phases are at their ends or
+// at its turn.
 //
 // From one cycle to the next, y's crossings move by a few frames. A new
 // path that reaches the middle after the old segment's first phase is
 // compared with the old path at its own phase, which the steps of the
 // frames between give; one whose shifted end leaves the middle ends the
 // jump earlier, at the last phase the old path's end, taken back by the
-// steps of its last frames, lets it stay. Those steps are found by a probe:
+// steps of its last frames, lets it stay. Those steps are found by probes:
 // the frame stepped from a y in the middle of the binade with the phase's
-// addends. A probe that meets a tie could give either step, and ends the
-// jump; so does a shifted path whose extreme leaves the middle. Frames the
-// jumps do not take are stepped plainly, and recorded as they are, so the
-// record follows the crossings as they move.
+// addends, and at a tie from a y of the old path's parity. A frame that met
+// a tie cannot be taken back (which way it rounded turns on the parity
+// before it), and ends the jump there; so does a shifted path whose extreme
+// leaves the middle. Frames the jumps do not take are stepped plainly, and
+// recorded as they are, so the record follows the crossings as they move.
 #ifndef QUORVANE_REPLAYED_CYCLES_H
 #define QUORVANE_REPLAYED_CYCLES_H
 
@@ -57,9 +61,9 @@
 // ones up to the most a record holds.
 inline constexpr std::int64_t kShortestSegment = 16;
 inline constexpr int kMostSegments = 64;
-// Probes for the steps at a segment's end: a crossing that moved further
-// than this is stepped plainly.
-inline constexpr std::int64_t kMostEndProbes = 64;
+// Probes for the old path's steps at either end of a segment, or to its
+// first tie: a crossing that moved further than this is stepped plainly.
+inline constexpr std::int64_t kMostProbes = 64;
 
 // How far a frame's partial sums y + a and y + a + b (y + a - b in the
 // rising loops) may lie from y, away from 0 and towards it, on any frame of
@@ -159,6 +163,19 @@ inline bool MeetsTie(double sum) {
     return (BitCast<std::uint64_t>(sum) & kBelowFloat) == kHalf;
 }
 
+// How a frame that met a tie rounded: to the coordinate below the double
+// sum or above it.
+enum class Tie { None, Lower, Upper };
+
+inline Tie TieOf(double sum, float y) {
+    if (!MeetsTie(sum)) {
+        return Tie::None;
+    }
+    return std::fabs(static_cast<double>(y)) > std::fabs(sum) ? Tie::Upper : Tie::Lower;
+}
+
+inline constexpr std::int32_t kNoTie = INT32_MAX;
+
 // A stretch of one cycle in the middle of one binade: y after `first`
 // frames from m to y after `last` frames, every one in the middle.
 struct Segment {
@@ -170,10 +187,17 @@ struct Segment {
     std::int32_t end;
     std::int32_t low;
     std::int32_t high;
+    // No frame that ends before this phase met a tie; kNoTie where none
+    // did. Where `tieKnown`, the frame that ends at it did, rounding as
+    // `tie` says, from coordinate `tieBefore` to `tieAfter`.
+    std::int32_t tieFrom;
+    bool tieKnown;
+    Tie tie;
+    std::int32_t tieBefore;
+    std::int32_t tieAfter;
     float fallFirst; // f at the ends
     float fallLast;
     std::uint32_t binade; // y's sign and exponent bits
-    bool ties;            // some frame of it met a tie
 };
 
 struct CycleRecord {
@@ -211,11 +235,17 @@ inline void Keep(Segment& segment, std::int32_t coordinate, std::int32_t at) {
 // Ends a segment at phase `at`, its y at a coordinate and f, after a frame
 // that met a tie or not.
 inline void Extend(Segment& segment, std::int32_t at, std::int32_t coordinate, float fall,
-                   bool tie) {
+                   Tie tie) {
+    if (tie != Tie::None && segment.tieFrom == kNoTie) {
+        segment.tieFrom = at;
+        segment.tieKnown = true;
+        segment.tie = tie;
+        segment.tieBefore = segment.end;
+        segment.tieAfter = coordinate;
+    }
     segment.last = at;
     segment.end = coordinate;
     segment.fallLast = fall;
-    segment.ties = segment.ties || tie;
     Keep(segment, coordinate, at);
 }
 
@@ -257,13 +287,13 @@ inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
     const auto coordinate = static_cast<std::int32_t>(y);
     replay.open = true;
     replay.current = {
-        phase,      phase,      phase,      phase,      coordinate,           coordinate,
-        coordinate, coordinate, replay.s.f, replay.s.f, replay.middle.binade, false};
+        phase,  phase, phase,     phase, coordinate, coordinate, coordinate, coordinate,
+        kNoTie, false, Tie::None, 0,     0,          replay.s.f, replay.s.f, replay.middle.binade};
 }
 
 // Adds y, after a frame that met a tie or not, to the open segment, or
 // closes it and opens the next where y is in the middle of its binade.
-inline void Follow(CycleReplay& replay, bool tie) {
+inline void Follow(CycleReplay& replay, Tie tie) {
     std::int64_t y = 0;
     if (!InMiddle(replay.s.y, replay.middle, y)) {
         CloseSegment(replay);
@@ -310,7 +340,7 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
         if (!replay.open) {
             const double sum = StepWithSum<R>(replay.s, loop);
             ++replay.phase;
-            Follow(replay, MeetsTie(sum));
+            Follow(replay, TieOf(sum, replay.s.y));
             continue;
         }
         Segment segment = replay.current;
@@ -319,12 +349,12 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
         const std::uint32_t lowBits = replay.middle.lowBits;
         const std::uint32_t span = replay.middle.span;
         const auto low = static_cast<std::int32_t>(replay.middle.low);
-        bool tie = false;
+        Tie tie = Tie::None;
         bool left = false;
         while (phase < last) {
             const double sum = StepWithSum<R>(s, loop);
             ++phase;
-            tie = MeetsTie(sum);
+            tie = TieOf(sum, s.y);
             const std::uint32_t above = BitCast<std::uint32_t>(s.y) - lowBits;
             if (above > span) {
                 left = true;
@@ -347,21 +377,114 @@ inline float FallSpeedAfter(const CycleReplay& replay, std::int64_t phase) {
     return phase == replay.cycle.period ? replay.loop.m : FallSpeedAt(replay.cycle, phase);
 }
 
-// The step a frame from fall speed f gives a coordinate in the middle; false
-// where it meets a tie. f becomes the fall speed after the frame.
+// A frame stepped from a coordinate in the middle: the step it gives every
+// coordinate of the middle of the same parity, and whether it met a tie
+// (only then does the parity matter).
+struct ProbedStep {
+    std::int64_t step;
+    Tie tie;
+};
+
+// Probes a frame from fall speed f at a coordinate of the middle of the
+// parity of `like`; false where the middle holds none. f becomes the fall
+// speed after the frame.
 template <FlightRule R>
-bool ProbeStep(CycleReplay& replay, float& f, std::int64_t& step) {
-    const FloatLattice& lattice = replay.middle.lattice;
-    const std::int64_t from = (replay.middle.low + replay.middle.high) / 2;
-    FlightState probe{f, replay.s.v, FloatAt(from, lattice)};
-    ++replay.stepped;
-    const double sum = StepWithSum<R>(probe, replay.loop);
-    if (MeetsTie(sum)) {
+bool ProbeStep(CycleReplay& replay, float& f, std::int64_t like, ProbedStep& probed) {
+    const BinadeMiddle& middle = replay.middle;
+    std::int64_t from = (middle.low + middle.high) / 2;
+    if ((from - like) % 2 != 0) {
+        from += from < middle.high ? 1 : -1;
+    }
+    if (from < middle.low) {
         return false;
     }
-    step = CoordinateOf(probe.y, lattice) - from;
+    FlightState probe{f, replay.s.v, FloatAt(from, middle.lattice)};
+    ++replay.stepped;
+    const double sum = StepWithSum<R>(probe, replay.loop);
+    probed = {CoordinateOf(probe.y, middle.lattice) - from, TieOf(sum, probe.y)};
     f = probe.f;
     return true;
+}
+
+// The first frame of the old segment from a phase on that meets a tie,
+// where the old path went from coordinate `before` to `after`: phase `at`
+// after it, kNoTie where no frame from there on meets one. Where it is not
+// `known`, no frame that ends before `at` meets one.
+struct TieAhead {
+    std::int64_t at;
+    bool known;
+    Tie tie;
+    std::int64_t before;
+    std::int64_t after;
+};
+
+// The first tie of the old segment's frames from phase `from` on, where the
+// old path is at a coordinate with f at `fall`: from the record, or, where
+// the shift is odd and the record does not tell, by probes; false where
+// they do not find it.
+template <FlightRule R>
+bool TieAheadOf(CycleReplay& replay, const Segment& old, std::int64_t from, std::int64_t oldY,
+                float fall, bool odd, TieAhead& ahead) {
+    if (old.tieFrom == kNoTie) {
+        ahead = {kNoTie, true, Tie::None, 0, 0};
+        return true;
+    }
+    if (old.tieFrom > from && (old.tieKnown || !odd)) {
+        ahead = {old.tieFrom, old.tieKnown, old.tie, old.tieBefore, old.tieAfter};
+        return true;
+    }
+    if (!odd) {
+        ahead = {from + 1, false, Tie::None, 0, 0};
+        return true;
+    }
+    for (std::int64_t phase = from; phase < old.last; ++phase) {
+        ProbedStep probed{};
+        if (phase - from >= kMostProbes || !ProbeStep<R>(replay, fall, oldY, probed)) {
+            return false;
+        }
+        if (probed.tie != Tie::None) {
+            ahead = {phase + 1, true, probed.tie, oldY, oldY + probed.step};
+            return true;
+        }
+        oldY += probed.step;
+    }
+    ahead = {kNoTie, true, Tie::None, 0, 0};
+    return true;
+}
+
+// The least and greatest coordinate of a path over some phases, and where.
+struct PathSpan {
+    std::int64_t low;
+    std::int64_t lowAt;
+    std::int64_t high;
+    std::int64_t highAt;
+};
+
+inline void Widen(PathSpan& span, std::int64_t coordinate, std::int64_t at) {
+    if (coordinate < span.low) {
+        span.low = coordinate;
+        span.lowAt = at;
+    }
+    if (coordinate > span.high) {
+        span.high = coordinate;
+        span.highAt = at;
+    }
+}
+
+// Widens `span` to the old path over phases `a` to `b`, at coordinates `ya`
+// and `yb` there, shifted by `shift`. The old path turns once at most (even
+// where its frames meet ties, whose steps lie between their neighbours'),
+// so its extremes there are at those ends or at its own extremes.
+inline void WidenByOld(PathSpan& span, const Segment& old, std::int64_t a, std::int64_t ya,
+                       std::int64_t b, std::int64_t yb, std::int64_t shift) {
+    Widen(span, ya + shift, a);
+    Widen(span, yb + shift, b);
+    if (old.lowAt >= a && old.lowAt <= b) {
+        Widen(span, old.low + shift, old.lowAt);
+    }
+    if (old.highAt >= a && old.highAt <= b) {
+        Widen(span, old.high + shift, old.highAt);
+    }
 }
 
 // Jumps over the shared phases of the old segment from y in its middle at
@@ -371,65 +494,103 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     const BinadeMiddle& middle = replay.middle;
     std::int64_t y = 0;
     if (!replay.open || middle.binade != old.binade || !InMiddle(replay.s.y, middle, y) ||
-        replay.phase >= old.last) {
+        replay.phase < old.first || replay.phase >= old.last ||
+        replay.phase - old.first > kMostProbes) {
         return false;
     }
-    // The old path at this phase, from its start by the steps between.
+    // The old path at this phase, from its start by the steps between; a
+    // probe of its parity meets its ties as it did.
     const std::int64_t from = replay.phase;
     std::int64_t oldY = old.start;
     float fall = old.fallFirst;
     for (std::int64_t phase = old.first; phase < from; ++phase) {
-        std::int64_t step = 0;
-        if (phase - old.first >= kMostEndProbes || !ProbeStep<R>(replay, fall, step)) {
+        ProbedStep probed{};
+        if (!ProbeStep<R>(replay, fall, oldY, probed)) {
             return false;
         }
-        oldY += step;
+        oldY += probed.step;
     }
+    // Where the shift is odd, the two paths' coordinates have opposite
+    // parities: at the first tie one rounds up and the other down, and
+    // from there on the shift is even.
     const std::int64_t delta = y - oldY;
-    if (old.ties && delta % 2 != 0) {
+    const bool odd = delta % 2 != 0;
+    TieAhead ahead{};
+    if (!TieAheadOf<R>(replay, old, from, oldY, fall, odd, ahead)) {
         return false;
     }
-    // The last phase whose shifted old y stays in the middle.
+    const std::int64_t after =
+        !odd || ahead.at == kNoTie ? delta : delta + (ahead.tie == Tie::Upper ? -1 : 1);
+    auto shiftAt = [&](std::int64_t phase) { return phase >= ahead.at ? after : delta; };
+    // The last phase whose shifted old y stays in the middle. A frame that
+    // met a tie cannot be taken back: which way it rounded turns on the
+    // parity before it.
     std::int64_t to = old.last;
     std::int64_t endY = old.end;
-    for (std::int64_t probes = 0; !InMiddle(endY + delta, middle); ++probes) {
-        if (old.ties || to <= from || probes >= kMostEndProbes) {
-            return false;
-        }
+    for (std::int64_t probes = 0; !InMiddle(endY + shiftAt(to), middle); ++probes) {
         float before = FallSpeedAfter(replay, to - 1);
-        std::int64_t step = 0;
-        if (!ProbeStep<R>(replay, before, step)) {
+        ProbedStep probed{};
+        if (to <= from || probes >= kMostProbes || !ProbeStep<R>(replay, before, endY, probed) ||
+            probed.tie != Tie::None) {
             return false;
         }
-        endY -= step;
+        endY -= probed.step;
         --to;
-    }
-    // The extremes between, where they lie within the shared phases; a
-    // path with ties may turn more than once, so all of its count.
-    auto within = [&](std::int64_t at) { return old.ties || (at >= from && at <= to); };
-    if ((within(old.lowAt) && !InMiddle(old.low + delta, middle)) ||
-        (within(old.highAt) && !InMiddle(old.high + delta, middle))) {
-        return false;
     }
     if (to <= from) {
         return false;
     }
+    // The new path over the shared phases: the old one shifted by delta up
+    // to the tie, and by the shift after it from there.
+    const bool split = ahead.at <= to && after != delta;
+    PathSpan span{y, from, y, from};
+    if (split) {
+        WidenByOld(span, old, from, oldY, ahead.at - 1, ahead.before, delta);
+        WidenByOld(span, old, ahead.at, ahead.after, to, endY, after);
+    } else {
+        WidenByOld(span, old, from, oldY, to, endY, shiftAt(to));
+    }
+    if (!InMiddle(span.low, middle) || !InMiddle(span.high, middle)) {
+        return false;
+    }
     replay.s.f = to == old.last ? old.fallLast : FallSpeedAfter(replay, to);
-    replay.s.y = FloatAt(endY + delta, middle.lattice);
+    replay.s.y = FloatAt(endY + shiftAt(to), middle.lattice);
     replay.phase = to;
-    // The open segment goes on to here.
+    // The open segment goes on to here, with the new path's first tie where
+    // it has none before.
     Segment& segment = replay.current;
-    auto keep = [&](std::int64_t coordinate, std::int64_t at) {
-        Keep(segment, static_cast<std::int32_t>(coordinate), static_cast<std::int32_t>(at));
-    };
-    if (within(old.lowAt)) {
-        keep(old.low + delta, std::clamp<std::int64_t>(old.lowAt, from, to));
+    auto narrow = [](std::int64_t x) { return static_cast<std::int32_t>(x); };
+    if (segment.tieFrom == kNoTie && ahead.at <= to) {
+        segment.tieFrom = narrow(ahead.at);
+        segment.tieKnown = ahead.known;
+        if (ahead.known) {
+            const bool flip = odd;
+            segment.tie = flip ? (ahead.tie == Tie::Upper ? Tie::Lower : Tie::Upper) : ahead.tie;
+            segment.tieBefore = narrow(ahead.before + delta);
+            segment.tieAfter = narrow(ahead.after + after);
+        }
     }
-    if (within(old.highAt)) {
-        keep(old.high + delta, std::clamp<std::int64_t>(old.highAt, from, to));
+    Keep(segment, narrow(span.low), narrow(span.lowAt));
+    Keep(segment, narrow(span.high), narrow(span.highAt));
+    Extend(segment, narrow(to), narrow(endY + shiftAt(to)), replay.s.f, Tie::None);
+    return true;
+}
+
+// Steps the rest of a cycle plainly, to the next visit to m, or as far as
+// the budget goes; false where it runs out first. The last frame brings f
+// back to m, out of step with the frames before, whose addends move one
+// way: no segment takes it.
+template <FlightRule R>
+bool FinishCycle(CycleReplay& replay) {
+    const std::int64_t period = replay.cycle.period;
+    StepTo<R>(replay, period - 1);
+    if (replay.phase < period - 1) {
+        return false;
     }
-    Extend(segment, static_cast<std::int32_t>(to), static_cast<std::int32_t>(endY + delta),
-           replay.s.f, old.ties);
+    CloseSegment(replay);
+    StepWithSum<R>(replay.s, replay.loop);
+    ++replay.phase;
+    ++replay.stepped;
     return true;
 }
 
@@ -443,8 +604,7 @@ bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh
     replay.phase = 0;
     replay.open = false;
     replay.middle = MiddleOf(replay.s.y, replay.reach);
-    Follow(replay, false);
-    const std::int64_t period = replay.cycle.period;
+    Follow(replay, Tie::None);
     for (int i = 0; i < old.count && replay.stepped < replay.budget; ++i) {
         const Segment& segment = old.segment[i];
         StepTo<R>(replay, segment.first);
@@ -457,17 +617,7 @@ bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh
             StepTo<R>(replay, replay.phase + 1);
         }
     }
-    // The last frame brings f back to m, out of step with the frames
-    // before, whose addends move one way: no segment takes it.
-    StepTo<R>(replay, period - 1);
-    CloseSegment(replay);
-    if (replay.phase < period - 1) {
-        return false;
-    }
-    StepWithSum<R>(replay.s, replay.loop);
-    ++replay.phase;
-    ++replay.stepped;
-    return true;
+    return FinishCycle<R>(replay);
 }
 
 #endif

@@ -524,11 +524,20 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
                               : -m / static_cast<float>((1 << bits) - 1);
         ExpectSame({Loop::AirForFrames, v, 0.0f, g, m, Limit(n)}, false);
     }
-    // Three of them without a frame limit, where the speed adds before the
-    // fall speed: each runs its 2^31 - 1 frames, its state never repeating.
+    // A speed that loses less than half a spacing a frame, and a mean fall
+    // speed just beyond twice it: y dives and comes back through 0 twice a
+    // cycle of 47,592 frames, and most segments meet ties, some with an odd
+    // shift.
+    ExpectSame({Loop::AirForFrames, FromBits(0x42506A00u), FromBits(0x35FFFD05u),
+                FromBits(0x3B0F7A09u), FromBits(0xC2D069E0u), Limit(n)},
+               false);
+    // Flights of the kind without a frame limit, where the speed adds before
+    // the fall speed: each runs its 2^31 - 1 frames, its state never
+    // repeating; the last one's segments meet ties.
     const Bits4 endless[] = {{0x25183F97u, 0x00000000u, 0x21188B79u, 0xA5983F33u},
                              {0x2F91F6D0u, 0x00000000u, 0x2991FBC0u, 0xB011F730u},
-                             {0x3FD1651Bu, 0x00000000u, 0x3AD18019u, 0xC05165E9u}};
+                             {0x3FD1651Bu, 0x00000000u, 0x3AD18019u, 0xC05165E9u},
+                             {0x473BE800u, 0x3AFFFDA8u, 0x40A4B912u, 0xC7BBE800u}};
     if (LongFlights()) {
         for (const Bits4& b : endless) {
             ExpectSameUntilSlowToItsEnd(FromBits(b.v), FromBits(b.c), FromBits(b.g), FromBits(b.m));
