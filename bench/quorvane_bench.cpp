@@ -342,6 +342,22 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, speed_cancelling_with_ties, 0x473BE800, 0
 BENCHMARK_CAPTURE(SlowFlightForFrames, speed_cancelling_with_ties, 0x42506A00, 0x35FFFD05,
                   0x3B0F7A09, 0xC2D069E0, false)
     ->Unit(benchmark::kMillisecond);
+// Where when to replay decides: cycles of 3,509 frames whose replays now
+// and then step more than a sixteenth of one (2-4 s while a replay stopped
+// at the first such); cycles of 541,857 frames that cost some 21,000 frames
+// each to cross otherwise (about 1 s while cycles that long were replayed
+// only where that came to a sixteenth); and cycles of 1,304 frames whose
+// replays step a sixteenth of them where the other skips take many at a
+// time (about 0.1 s without replays).
+BENCHMARK_CAPTURE(SlowFlightForFrames, replays_now_and_then_dear, 0x2B453CF1, 0x00000000,
+                  0x25E6490C, 0xABC53CF3, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_of_long_cycles, 0x426FC723, 0x347ED873, 0x396816AB,
+                  0xC2EFC6A8)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_dearer_than_repeats, 0x5A98CBE0, 0x4E7FFC7C,
+                  0x55F00000, 0xDB18BEEE)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

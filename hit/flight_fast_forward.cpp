@@ -1031,21 +1031,34 @@ constexpr std::int64_t kShortestReplayedCycle = 256;
 constexpr std::int64_t kLongestReplayedCycle = std::int64_t{1} << 24;
 constexpr std::int64_t kFewestReplayedCycles = 4;
 // Cycles are replayed where crossing one otherwise costs at least this
-// share of its frames stepped plainly, and go on being replayed while no two
-// in a row step more than that cost.
+// share of its frames stepped plainly, or this many frames where that is
+// less (on cycles of more than 2^16 frames), and go on being replayed while
+// no two in a row step more than that cost.
 constexpr std::int64_t kReplayedShare = 16;
+constexpr std::int64_t kReplayWorthWork = 4096;
 
-// After replays of fewer than kFewestReplayedCycles cycles within their
-// budget, which do not pay, the next is looked for after 4^misses - 1 cycles:
-// each costs a cycle stepped plainly to be recorded. Replays are tried only
-// where a cycle costs a sixteenth of its frames otherwise, so one every 63
-// cycles at the least costs less than a third of that, and a flight whose
-// replays fail for a while takes them up again soon after.
+// The cycle the fast loop watched before a replay may be the one after a
+// long skip, not what its cycles cost on average: a replay whose cycles
+// mostly step more than that share of their frames, after so many of them,
+// is handed back, since the other skips may well take them for less.
+constexpr std::int64_t kMostDearReplays = 64;
+
+// After replays that do not pay, the next is looked for after 4^misses - 1
+// cycles, and no sooner than a try, which costs about a cycle stepped
+// plainly to be recorded, costs a quarter of what the cycles between cost
+// as the fast loop watched them. Where the replay stopped within its first
+// few cycles, misses count up to 3: a flight whose replays fail for a while
+// takes them up again soon after. After one handed back for its dear
+// cycles, the next tries come later and later.
 constexpr int kMostReplayMisses = 3;
+constexpr std::int64_t kReplayTryShare = 4;
 
-void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period) {
-    tries.misses = std::min(tries.misses + 1, kMostReplayMisses);
-    tries.next = done + ((std::int64_t{1} << (2 * tries.misses)) - 1) * period;
+void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period, std::int64_t cycleWork,
+                  int most) {
+    tries.misses = std::min(tries.misses + 1, most);
+    const std::int64_t cycles =
+        std::max((std::int64_t{1} << (2 * tries.misses)) - 1, kReplayTryShare * period / cycleWork);
+    tries.next = done + cycles * period;
 }
 
 // Replays whole cycles from this visit to m, each from the record of the one
@@ -1068,7 +1081,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         period < kShortestReplayedCycle || period > kLongestReplayedCycle ||
         !std::isfinite(reach.away[0] + reach.away[1] + reach.toward[0] + reach.toward[1]) ||
         (loop.frames - flight.done) / period < kFewestReplayedCycles ||
-        cycleWork < period / kReplayedShare) {
+        cycleWork < std::min(period / kReplayedShare, kReplayWorthWork)) {
         MissAtVisit(tries, flight.done, period, true);
         return false;
     }
@@ -1080,7 +1093,9 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     int latest = 1;
     const std::int64_t budget = std::min(cycleWork, period);
     std::int64_t replayed = 0; // cycles within the budget
-    bool overran = false;      // the cycle before ran past it
+    std::int64_t dear = 0;     // of them, ones past a share of their frames
+    auto mostlyDear = [&] { return dear >= kMostDearReplays && 2 * dear > replayed; };
+    bool overran = false; // the cycle before ran past it
     bool whole = true;
     while (loop.frames - flight.done >= period) {
         const FlightState before = replay.s;
@@ -1098,6 +1113,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         } else {
             overran = false;
             replayed += whole ? 1 : 0;
+            dear += whole && replay.stepped > period / kReplayedShare ? 1 : 0;
         }
         flight.done += replay.phase;
         if (!whole) {
@@ -1118,15 +1134,20 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
             // take many at a time once the fast loop has watched one.
             break;
         }
+        if (mostlyDear()) {
+            break;
+        }
     }
     flight.s = replay.s;
     flight.watch.seen = false;
     visits.count = 0;
-    if (replayed >= kFewestReplayedCycles) {
+    if (mostlyDear()) {
+        MissedReplay(tries, flight.done, period, cycleWork, kMostMisses);
+    } else if (replayed >= kFewestReplayedCycles) {
         tries.misses = 0;
         tries.next = flight.done + 2 * period;
     } else {
-        MissedReplay(tries, flight.done, period);
+        MissedReplay(tries, flight.done, period, cycleWork, kMostReplayMisses);
     }
     return true;
 }
