@@ -1031,11 +1031,17 @@ constexpr std::int64_t kShortestReplayedCycle = 256;
 constexpr std::int64_t kLongestReplayedCycle = std::int64_t{1} << 24;
 constexpr std::int64_t kFewestReplayedCycles = 4;
 // Cycles are replayed where crossing one otherwise costs at least this
-// share of its frames stepped plainly, or this many frames where that is
-// less (on cycles of more than 2^16 frames), and go on being replayed while
-// no two in a row step more than that cost.
+// share of its frames stepped plainly, and go on being replayed while no two
+// in a row step more than that cost. On cycles longer than 2^16 frames, a
+// watched cycle that cost this many frames is enough where the cycles left
+// would cost sixteen times the cycle recorded.
 constexpr std::int64_t kReplayedShare = 16;
 constexpr std::int64_t kReplayWorthWork = 4096;
+
+bool WorthReplaying(std::int64_t period, std::int64_t cycleWork, std::int64_t cyclesLeft) {
+    return cycleWork >= period / kReplayedShare ||
+           (cycleWork >= kReplayWorthWork && cyclesLeft * cycleWork >= kReplayedShare * period);
+}
 
 // The cycle the fast loop watched before a replay may be the one after a
 // long skip, not what its cycles cost on average: a replay whose cycles
@@ -1081,7 +1087,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         period < kShortestReplayedCycle || period > kLongestReplayedCycle ||
         !std::isfinite(reach.away[0] + reach.away[1] + reach.toward[0] + reach.toward[1]) ||
         (loop.frames - flight.done) / period < kFewestReplayedCycles ||
-        cycleWork < std::min(period / kReplayedShare, kReplayWorthWork)) {
+        !WorthReplaying(period, cycleWork, (loop.frames - flight.done) / period)) {
         MissAtVisit(tries, flight.done, period, true);
         return false;
     }

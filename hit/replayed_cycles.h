@@ -286,9 +286,22 @@ inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
     const auto phase = static_cast<std::int32_t>(replay.phase);
     const auto coordinate = static_cast<std::int32_t>(y);
     replay.open = true;
-    replay.current = {
-        phase,  phase, phase,     phase, coordinate, coordinate, coordinate, coordinate,
-        kNoTie, false, Tie::None, 0,     0,          replay.s.f, replay.s.f, replay.middle.binade};
+    replay.current = {.first = phase,
+                      .last = phase,
+                      .lowAt = phase,
+                      .highAt = phase,
+                      .start = coordinate,
+                      .end = coordinate,
+                      .low = coordinate,
+                      .high = coordinate,
+                      .tieFrom = kNoTie,
+                      .tieKnown = false,
+                      .tie = Tie::None,
+                      .tieBefore = 0,
+                      .tieAfter = 0,
+                      .fallFirst = replay.s.f,
+                      .fallLast = replay.s.f,
+                      .binade = replay.middle.binade};
 }
 
 // Adds y, after a frame that met a tie or not, to the open segment, or
