@@ -220,15 +220,18 @@ struct CycleReplay {
     CycleRecord* record;
 };
 
-// Widens a segment's extremes to a coordinate it takes at phase `at`.
-inline void Keep(Segment& segment, std::int32_t coordinate, std::int32_t at) {
-    if (coordinate < segment.low) {
-        segment.low = coordinate;
-        segment.lowAt = at;
+// Widens the extremes of a path, a segment's or one over some phases, to a
+// coordinate it takes at phase `at`.
+template <class Path>
+void Widen(Path& path, std::int64_t coordinate, std::int64_t at) {
+    using Coordinate = decltype(path.low);
+    if (coordinate < path.low) {
+        path.low = static_cast<Coordinate>(coordinate);
+        path.lowAt = static_cast<Coordinate>(at);
     }
-    if (coordinate > segment.high) {
-        segment.high = coordinate;
-        segment.highAt = at;
+    if (coordinate > path.high) {
+        path.high = static_cast<Coordinate>(coordinate);
+        path.highAt = static_cast<Coordinate>(at);
     }
 }
 
@@ -246,7 +249,7 @@ inline void Extend(Segment& segment, std::int32_t at, std::int32_t coordinate, f
     segment.last = at;
     segment.end = coordinate;
     segment.fallLast = fall;
-    Keep(segment, coordinate, at);
+    Widen(segment, coordinate, at);
 }
 
 // Keeps the open segment when it is long enough, in place of the shortest
@@ -473,17 +476,6 @@ struct PathSpan {
     std::int64_t highAt;
 };
 
-inline void Widen(PathSpan& span, std::int64_t coordinate, std::int64_t at) {
-    if (coordinate < span.low) {
-        span.low = coordinate;
-        span.lowAt = at;
-    }
-    if (coordinate > span.high) {
-        span.high = coordinate;
-        span.highAt = at;
-    }
-}
-
 // Widens `span` to the old path over phases `a` to `b`, at coordinates `ya`
 // and `yb` there, shifted by `shift`. The old path turns once at most (even
 // where its frames meet ties, whose steps lie between their neighbours'),
@@ -577,14 +569,14 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
         segment.tieFrom = narrow(ahead.at);
         segment.tieKnown = ahead.known;
         if (ahead.known) {
-            const bool flip = odd;
-            segment.tie = flip ? (ahead.tie == Tie::Upper ? Tie::Lower : Tie::Upper) : ahead.tie;
+            // With an odd shift the new path rounded the other way.
+            segment.tie = !odd ? ahead.tie : ahead.tie == Tie::Upper ? Tie::Lower : Tie::Upper;
             segment.tieBefore = narrow(ahead.before + delta);
             segment.tieAfter = narrow(ahead.after + after);
         }
     }
-    Keep(segment, narrow(span.low), narrow(span.lowAt));
-    Keep(segment, narrow(span.high), narrow(span.highAt));
+    Widen(segment, span.low, span.lowAt);
+    Widen(segment, span.high, span.highAt);
     Extend(segment, narrow(to), narrow(endY + shiftAt(to)), replay.s.f, Tie::None);
     return true;
 }
