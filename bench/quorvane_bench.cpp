@@ -358,6 +358,12 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_of_long_cycles, 0x426FC723, 0x347
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_dearer_than_repeats, 0x5A98CBE0, 0x4E7FFC7C,
                   0x55F00000, 0xDB18BEEE)
     ->Unit(benchmark::kMillisecond);
+// Cycles of 861,789 frames whose crossings move by 65 to 70 frames from one
+// cycle to the next (about 0.9 s while the probes that follow a crossing
+// stopped at 64).
+BENCHMARK_CAPTURE(SlowFlightForFrames, replays_of_crossings_moving_far, 0x31453AD0, 0x00000000,
+                  0x27EF8000, 0xB1C53B20, false)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

@@ -61,9 +61,6 @@
 // ones up to the most a record holds.
 inline constexpr std::int64_t kShortestSegment = 16;
 inline constexpr int kMostSegments = 64;
-// Probes for the old path's steps at either end of a segment, or to its
-// first tie: a crossing that moved further than this is stepped plainly.
-inline constexpr std::int64_t kMostProbes = 64;
 
 // How far a frame's partial sums y + a and y + a + b (y + a - b in the
 // rising loops) may lie from y, away from 0 and towards it, on any frame of
@@ -199,6 +196,17 @@ struct Segment {
     float fallLast;
     std::uint32_t binade; // y's sign and exponent bits
 };
+
+// Probes for the old path's steps at either end of a segment, or to its
+// first tie: a crossing that moved further than this many frames, or a
+// quarter of the segment's, is stepped plainly.
+inline constexpr std::int64_t kMostProbes = 64;
+inline constexpr std::int64_t kSegmentShareProbed = 4;
+
+inline std::int64_t MostProbes(const Segment& segment) {
+    return std::max<std::int64_t>(kMostProbes,
+                                  (segment.last - segment.first) / kSegmentShareProbed);
+}
 
 struct CycleRecord {
     int count;
@@ -455,7 +463,7 @@ bool TieAheadOf(CycleReplay& replay, const Segment& old, std::int64_t from, std:
     }
     for (std::int64_t phase = from; phase < old.last; ++phase) {
         ProbedStep probed{};
-        if (phase - from >= kMostProbes || !ProbeStep<R>(replay, fall, oldY, probed)) {
+        if (phase - from >= MostProbes(old) || !ProbeStep<R>(replay, fall, oldY, probed)) {
             return false;
         }
         if (probed.tie != Tie::None) {
@@ -500,7 +508,7 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     std::int64_t y = 0;
     if (!replay.open || middle.binade != old.binade || !InMiddle(replay.s.y, middle, y) ||
         replay.phase < old.first || replay.phase >= old.last ||
-        replay.phase - old.first > kMostProbes) {
+        replay.phase - old.first > MostProbes(old)) {
         return false;
     }
     // The old path at this phase, from its start by the steps between; a
@@ -535,8 +543,8 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     for (std::int64_t probes = 0; !InMiddle(endY + shiftAt(to), middle); ++probes) {
         float before = FallSpeedAfter(replay, to - 1);
         ProbedStep probed{};
-        if (to <= from || probes >= kMostProbes || !ProbeStep<R>(replay, before, endY, probed) ||
-            probed.tie != Tie::None) {
+        if (to <= from || probes >= MostProbes(old) ||
+            !ProbeStep<R>(replay, before, endY, probed) || probed.tie != Tie::None) {
             return false;
         }
         endY -= probed.step;

@@ -542,6 +542,11 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
         for (const Bits4& b : endless) {
             ExpectSameUntilSlowToItsEnd(FromBits(b.v), FromBits(b.c), FromBits(b.g), FromBits(b.m));
         }
+        // Cycles of 861,789 frames whose crossings move by 65 to 70 frames
+        // from one cycle to the next, over its 2^31 - 2 frames.
+        ExpectSame({Loop::AirForFrames, FromBits(0x31453AD0u), 0.0f, FromBits(0x27EF8000u),
+                    FromBits(0xB1C53B20u), Limit(2147483646)},
+                   false);
     }
 }
 
