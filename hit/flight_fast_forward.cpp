@@ -1083,11 +1083,11 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     // where they hold for f's greatest and least bit patterns.
     const FlightState highest{BitCast<float>(cycle.greatestBits), v, 0};
     const FlightState lowest{BitCast<float>(cycle.leastBits), v, 0};
+    const std::int64_t cyclesLeft = (loop.frames - flight.done) / period;
     if (!SameBits(v - loop.c, v) || !Continues<R>(highest, loop) || !Continues<R>(lowest, loop) ||
         period < kShortestReplayedCycle || period > kLongestReplayedCycle ||
         !std::isfinite(reach.away[0] + reach.away[1] + reach.toward[0] + reach.toward[1]) ||
-        (loop.frames - flight.done) / period < kFewestReplayedCycles ||
-        !WorthReplaying(period, cycleWork, (loop.frames - flight.done) / period)) {
+        cyclesLeft < kFewestReplayedCycles || !WorthReplaying(period, cycleWork, cyclesLeft)) {
         MissAtVisit(tries, flight.done, period, true);
         return false;
     }

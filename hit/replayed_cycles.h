@@ -555,19 +555,20 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     }
     // The new path over the shared phases: the old one shifted by delta up
     // to the tie, and by the shift after it from there.
-    const bool split = ahead.at <= to && after != delta;
+    const std::int64_t endShift = shiftAt(to);
+    const std::int64_t newEnd = endY + endShift;
     PathSpan span{y, from, y, from};
-    if (split) {
+    if (endShift != delta) {
         WidenByOld(span, old, from, oldY, ahead.at - 1, ahead.before, delta);
         WidenByOld(span, old, ahead.at, ahead.after, to, endY, after);
     } else {
-        WidenByOld(span, old, from, oldY, to, endY, shiftAt(to));
+        WidenByOld(span, old, from, oldY, to, endY, delta);
     }
     if (!InMiddle(span.low, middle) || !InMiddle(span.high, middle)) {
         return false;
     }
     replay.s.f = to == old.last ? old.fallLast : FallSpeedAfter(replay, to);
-    replay.s.y = FloatAt(endY + shiftAt(to), middle.lattice);
+    replay.s.y = FloatAt(newEnd, middle.lattice);
     replay.phase = to;
     // The open segment goes on to here, with the new path's first tie where
     // it has none before.
@@ -585,7 +586,7 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     }
     Widen(segment, span.low, span.lowAt);
     Widen(segment, span.high, span.highAt);
-    Extend(segment, narrow(to), narrow(endY + shiftAt(to)), replay.s.f, Tie::None);
+    Extend(segment, narrow(to), narrow(newEnd), replay.s.f, Tie::None);
     return true;
 }
 
