@@ -364,6 +364,16 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_dearer_than_repeats, 0x5A98CBE0, 
 BENCHMARK_CAPTURE(SlowFlightForFrames, replays_of_crossings_moving_far, 0x31453AD0, 0x00000000,
                   0x27EF8000, 0xB1C53B20, false)
     ->Unit(benchmark::kMillisecond);
+// Cycles of 2,728 and 2,645 frames whose replays step a little more than a
+// sixteenth of them, where the other skips cost more still (4.2 and 2.3 s
+// while such replays were handed back for good): the slowest the search
+// of arbitrary floats has found.
+BENCHMARK_CAPTURE(SlowFlightForFrames, replays_dear_beside_dearer_repeats, 0x16080000, 0x09E68533,
+                  0x10CC449B, 0x9687FFFD, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_dear_beside_dearer_repeats, 0x15F10000, 0x097FFDE8,
+                  0x10BABC00, 0x96710007)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

@@ -360,7 +360,16 @@ struct Flight {
     FallRangeHints hints;
     CycleWatch watch;
     bool alongLines; // runs along the lines of f and v are tried first
+    // What crossing every frame so far cost, in frames stepped plainly,
+    // the frames the skips step again to check themselves included.
+    std::int64_t spent;
 };
+
+// Work done crossing frames of this cycle, counted in its watch too.
+void Spend(Flight& flight, std::int64_t work) {
+    flight.watch.work += work;
+    flight.spent += work;
+}
 
 std::int64_t FewestRepeatsWorthSkipping(const Block& block) {
     return block.cyclic ? kFewestCyclesWorthSkipping : kFewestBlocksWorthSkipping;
@@ -724,7 +733,7 @@ void StepOne(Flight& flight) {
         Report(flight.reports, flight.done, flight.done, s);
     }
     Watch(flight.watch, s);
-    ++flight.watch.work;
+    Spend(flight, 1);
 }
 
 // Whether a visit to m is passed by frames stepped in a row: each starts a
@@ -781,6 +790,7 @@ bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums,
     const std::int64_t fewest = cycle.period * kPhaseCost / std::max<std::int64_t>(1, cycleWork);
     const CycleSkip skip =
         SkipWholeCycles<R>(flight.loop, flight.s, cycle, flight.loop.frames - flight.done, fewest);
+    flight.spent += skip.passed ? cycle.period * kPhaseCost : 0;
     // A look that fails before going through the phases costs little: it
     // comes again at the next visit to m. A pass that takes fewer cycles
     // than would pay for it makes the next come later and later, and one
@@ -814,7 +824,7 @@ constexpr std::int64_t kShortFallRangeRun = 256;
 // more than once, through the range first otherwise.
 template <FlightRule R>
 FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
-    flight.watch.work += kRunLookWork;
+    Spend(flight, kRunLookWork);
     const FlightLoop& loop = flight.loop;
     const std::int64_t left = loop.frames - flight.done;
     const bool observed = flight.reports.observer != nullptr;
@@ -896,7 +906,7 @@ bool TakeRepeatedCycles(Flight& flight, const FallSpeedCycle& cycle, CycleStretc
     const bool traced = watch.seen && watch.traced;
     const std::int64_t most = flight.loop.frames - flight.done;
     CycleStretch stretch = last;
-    StretchRepeats repeats{0, flight.s};
+    StretchRepeats repeats{0, flight.s, 0};
     if (traced) {
         repeats = RepeatsOf<R>(flight.loop, stretch, cycle, most);
         if (repeats.times == 0 && earlierTraced && SameState(earlier.end, last.start)) {
@@ -985,6 +995,7 @@ bool TakeShiftedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits
         }
         const StretchRepeats repeats =
             ShiftedRepeatsOf<R>(flight.loop, visits.s[i], visits.s[0], frames, most, unit);
+        flight.spent += repeats.work;
         if (repeats.times >= kFewestShiftedRepeats) {
             flight.s = repeats.end;
             flight.done += repeats.times * frames;
@@ -1010,9 +1021,10 @@ bool TakeHeldCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& v
     const std::int64_t frames = visits.done[0] - visits.done[1];
     const StretchRepeats repeats =
         frames > kLongestShiftedStretch
-            ? StretchRepeats{0, flight.s}
+            ? StretchRepeats{0, flight.s, 0}
             : HeldRepeatsOf<R>(flight.loop, visits.s[1], visits.s[0], frames,
                                flight.loop.frames - flight.done, cycle.greatestBits);
+    flight.spent += repeats.work;
     if (repeats.times == 0) {
         MissAtVisit(tries, flight.done, cycle.period, true);
         return false;
@@ -1045,9 +1057,54 @@ bool WorthReplaying(std::int64_t period, std::int64_t cycleWork, std::int64_t cy
 
 // The cycle the fast loop watched before a replay may be the one after a
 // long skip, not what its cycles cost on average: a replay whose cycles
-// mostly step more than that share of their frames, after so many of them,
-// is handed back, since the other skips may well take them for less.
+// are mostly dear, after so many of them, is handed back, since the other
+// skips may well take them for less.
 constexpr std::int64_t kMostDearReplays = 64;
+
+// A replayed cycle costs its frames stepped plainly or probed, and about
+// this many for each segment of the record it replays.
+constexpr std::int64_t kJumpWork = 16;
+
+std::int64_t ReplayCost(const CycleReplay& replay, const CycleRecord& old) {
+    return replay.stepped + kJumpWork * old.count;
+}
+
+// What the fast loop spent on the cycles between replays handed back for
+// their dear cycles, to be measured against what replays cost.
+struct ReplayRivals {
+    std::int64_t spent;
+    std::int64_t frames;
+    bool watching;        // since the last handback
+    std::int64_t spentAt; // then
+    std::int64_t doneAt;
+};
+
+void WatchRivals(ReplayRivals& rivals, const Flight& flight) {
+    rivals.watching = true;
+    rivals.spentAt = flight.spent;
+    rivals.doneAt = flight.done;
+}
+
+void EndRivalsWatch(ReplayRivals& rivals, const Flight& flight) {
+    if (rivals.watching) {
+        rivals.spent += flight.spent - rivals.spentAt;
+        rivals.frames += flight.done - rivals.doneAt;
+        rivals.watching = false;
+    }
+}
+
+// At first a replayed cycle is dear past that share of its frames stepped
+// plainly; once the other skips have been watched over as many cycles as a
+// replay, past what they cost a cycle, its jumps counted too.
+bool Dear(const ReplayRivals& rivals, std::int64_t period, const CycleReplay& replay,
+          const CycleRecord& old) {
+    const std::int64_t watched = rivals.frames / period;
+    const std::int64_t share = period / kReplayedShare;
+    if (watched < kMostDearReplays) {
+        return replay.stepped > share;
+    }
+    return ReplayCost(replay, old) > std::max(share, rivals.spent / watched);
+}
 
 // After replays that do not pay, the next is looked for after 4^misses - 1
 // cycles, and no sooner than a try, which costs about a cycle stepped
@@ -1074,7 +1131,7 @@ void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period, std::int
 // back. False when it cannot start.
 template <FlightRule R>
 bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
-                        Tries& tries, std::int64_t cycleWork) {
+                        Tries& tries, ReplayRivals& rivals, std::int64_t cycleWork) {
     const FlightLoop& loop = flight.loop;
     const std::int64_t period = cycle.period;
     const float v = flight.s.v;
@@ -1084,6 +1141,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     const FlightState highest{BitCast<float>(cycle.greatestBits), v, 0};
     const FlightState lowest{BitCast<float>(cycle.leastBits), v, 0};
     const std::int64_t cyclesLeft = (loop.frames - flight.done) / period;
+    EndRivalsWatch(rivals, flight);
     if (!SameBits(v - loop.c, v) || !Continues<R>(highest, loop) || !Continues<R>(lowest, loop) ||
         period < kShortestReplayedCycle || period > kLongestReplayedCycle ||
         !std::isfinite(reach.away[0] + reach.away[1] + reach.toward[0] + reach.toward[1]) ||
@@ -1096,6 +1154,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     CycleReplay replay{loop, cycle, reach, flight.s, 0, 0, period, false, {}, {}, nullptr};
     ReplayCycle<R>(replay, records[0], records[1]);
     flight.done += period;
+    flight.spent += period;
     int latest = 1;
     const std::int64_t budget = std::min(cycleWork, period);
     std::int64_t replayed = 0; // cycles within the budget
@@ -1107,7 +1166,9 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         const FlightState before = replay.s;
         replay.stepped = 0;
         replay.budget = budget;
-        whole = ReplayCycle<R>(replay, records[latest], records[1 - latest]);
+        const CycleRecord& old = records[latest];
+        whole = ReplayCycle<R>(replay, old, records[1 - latest]);
+        const bool dearCycle = whole && Dear(rivals, period, replay, old);
         latest = 1 - latest;
         if (!whole && !overran && replayed > 0) {
             // A cycle past the budget, once in a while after one within it,
@@ -1119,8 +1180,9 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         } else {
             overran = false;
             replayed += whole ? 1 : 0;
-            dear += whole && replay.stepped > period / kReplayedShare ? 1 : 0;
+            dear += dearCycle ? 1 : 0;
         }
+        flight.spent += ReplayCost(replay, old);
         flight.done += replay.phase;
         if (!whole) {
             break;
@@ -1148,6 +1210,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     flight.watch.seen = false;
     visits.count = 0;
     if (mostlyDear()) {
+        WatchRivals(rivals, flight);
         MissedReplay(tries, flight.done, period, cycleWork, kMostMisses);
     } else if (replayed >= kFewestReplayedCycles) {
         tries.misses = 0;
@@ -1200,7 +1263,7 @@ FlightEnd FlyPlainly(const FlightLoop& loop, FlightState s, FrameReports& report
 template <FlightRule R>
 FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports) {
     const FlightObserver* observer = reports.observer;
-    Flight flight{loop, start.s, start.frames, reports, {}, {}, false};
+    Flight flight{loop, start.s, start.frames, reports, {}, {}, false, 0};
     FlightState& s = flight.s;
     CycleWatch& watch = flight.watch;
     CycleStretch earlier{};
@@ -1209,6 +1272,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     Tries shifted{0, 0, 0};
     Tries held{0, 0, 0};
     Tries replayed{0, 0, 0};
+    ReplayRivals rivals{0, 0, false, 0, 0};
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
@@ -1249,7 +1313,8 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                     (visits.count > 1 && flight.done >= held.next &&
                      TakeHeldCycles<R>(flight, cycle, visits, held)) ||
                     (flight.done >= replayed.next &&
-                     TakeReplayedCycles<R>(flight, cycle, visits, replayed, measuredWork))) {
+                     TakeReplayedCycles<R>(flight, cycle, visits, replayed, rivals,
+                                           measuredWork))) {
                     continue;
                 }
             }
@@ -1301,7 +1366,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
             continue;
         }
         const BlockEnd end = StepBlock<R>(flight, block);
-        watch.work += block.frames * kBlockFrameWork;
+        Spend(flight, block.frames * kBlockFrameWork);
         if (end == BlockEnd::LoopEnded) {
             break;
         }
@@ -1316,7 +1381,7 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
             continue;
         }
         const std::int64_t j = RepeatsAhead<R>(flight, block);
-        watch.work += kRepeatCheckWork;
+        Spend(flight, kRepeatCheckWork);
         if (j > 0) {
             SkipBlocks<R>(flight, block, j);
             backoff = 0;

@@ -66,10 +66,13 @@
 //    once a watched cycle cost a sixteenth of its frames plainly (4096
 //    frames on longer cycles). A cycle that steps more than the watched one
 //    cost is stepped to its end and recorded for the next; two such in a
-//    row end the replay, and so do cycles that mostly step more than a
-//    sixteenth of their frames, after 64 of them. After a replay that did
-//    not pay, the next comes four times later: 63 cycles later at the most,
-//    but for one ended by its dear cycles.
+//    row end the replay, and so do cycles that are mostly dear, after 64
+//    of them: at first those that step more than a sixteenth of their
+//    frames; once the other skips have been watched over 64 cycles between
+//    replays so ended, those that cost more than the other skips did a
+//    cycle, their checks included. After a replay that did not pay, the
+//    next comes four times later: 63 cycles later at the most, but for one
+//    ended by its dear cycles.
 // 4. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by

@@ -66,13 +66,18 @@ inline CycleStretch Joined(const CycleStretch& a, const CycleStretch& b) {
 struct StretchRepeats {
     std::int64_t times; // 0 when the stretch is not known to repeat
     FlightState end;
+    std::int64_t work; // of telling, in frames stepped plainly that cost as much
 };
+
+// A frame stepped again for the needs of its roundings costs about two
+// stepped plainly.
+constexpr std::int64_t kNeedsFrameWork = 2;
 
 // How many times the stretch repeats from its end within `most` frames.
 template <FlightRule R>
 StretchRepeats RepeatsOf(const FlightLoop& loop, const CycleStretch& stretch,
                          const FallSpeedCycle& cycle, std::int64_t most) {
-    StretchRepeats repeats{0, stretch.end};
+    StretchRepeats repeats{0, stretch.end, 0};
     const FlightState& a = stretch.start;
     const FlightState& b = stretch.end;
     const FloatLattice yl = LatticeOf(a.y);
@@ -256,7 +261,7 @@ template <FlightRule R>
 StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, const FlightState& b,
                                 std::int64_t frames, std::int64_t most, double& unit) {
     using namespace double_bits;
-    StretchRepeats repeats{0, b};
+    StretchRepeats repeats{0, b, 0};
     unit = 0;
     const double shift = static_cast<double>(b.y) - a.y;
     if (!SameBits(a.v, b.v) || !SameBits(b.v - loop.c, b.v) || !std::isfinite(b.v) ||
@@ -270,6 +275,7 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
     ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0, std::numeric_limits<double>::infinity()};
     FlightState s = a;
     const std::int64_t first = std::min(frames, kFramesFirstLooked);
+    repeats.work = first * kNeedsFrameWork;
     if (!NeedsOfFrames<R>(loop, s, first, needs)) {
         return repeats;
     }
@@ -277,6 +283,7 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
         unit = needs.unit;
         return repeats;
     }
+    repeats.work = frames * kNeedsFrameWork;
     if (!NeedsOfFrames<R>(loop, s, frames - first, needs) || !SameState(s, b) ||
         !(needs.room >= std::fabs(shift))) {
         return repeats;
@@ -342,7 +349,7 @@ StretchRepeats HeldRepeatsOf(const FlightLoop& loop, const FlightState& a, const
                              std::int64_t frames, std::int64_t most, std::int32_t mostFallBits) {
     constexpr int kLooks = 8;
     constexpr std::int64_t kFewestRepeats = 4;
-    StretchRepeats repeats{0, b};
+    StretchRepeats repeats{0, b, 0};
     FallRangeLines speed;
     if (!SameBits(a.y, b.y) || !std::isfinite(a.y) || SameBits(a.v, b.v) ||
         !SpeedLineFrom(loop, a.v, speed) || speed.speedFixed ||
@@ -359,8 +366,9 @@ StretchRepeats HeldRepeatsOf(const FlightLoop& loop, const FlightState& a, const
     std::int64_t fail = times + 1;
     for (int look = 0; look < kLooks && fail - hold > 1; ++look) {
         const std::int64_t at = look == 0 ? times : hold + (fail - hold) / 2;
-        if (RunsOn<R>(SpeedAfter(speed, (at + 1) * frames - 1), loop, mostFallBits) &&
-            SameYAsStretch<R>(loop, a, b, SpeedAfter(speed, at * frames), frames)) {
+        const bool runs = RunsOn<R>(SpeedAfter(speed, (at + 1) * frames - 1), loop, mostFallBits);
+        repeats.work += runs ? 2 * frames : 0;
+        if (runs && SameYAsStretch<R>(loop, a, b, SpeedAfter(speed, at * frames), frames)) {
             hold = at;
         } else {
             fail = at;

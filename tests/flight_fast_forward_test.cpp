@@ -531,12 +531,20 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
     ExpectSame({Loop::AirForFrames, FromBits(0x42506A00u), FromBits(0x35FFFD05u),
                 FromBits(0x3B0F7A09u), FromBits(0xC2D069E0u), Limit(n)},
                false);
+    // Cycles of 2,728 frames, each replayed for a little more than a
+    // sixteenth of its frames, where the other skips cost more still: the
+    // replays are handed back at first, and taken up again for good once
+    // the fast loop has seen what the cycles between cost.
+    ExpectSame({Loop::AirForFrames, FromBits(0x16080000u), FromBits(0x09E68533u),
+                FromBits(0x10CC449Bu), FromBits(0x9687FFFDu), Limit(n)},
+               false);
     // Flights of the kind without a frame limit, where the speed adds before
     // the fall speed: each runs its 2^31 - 1 frames, its state never
     // repeating; the last one's segments meet ties.
     const Bits4 endless[] = {{0x25183F97u, 0x00000000u, 0x21188B79u, 0xA5983F33u},
                              {0x2F91F6D0u, 0x00000000u, 0x2991FBC0u, 0xB011F730u},
                              {0x3FD1651Bu, 0x00000000u, 0x3AD18019u, 0xC05165E9u},
+                             {0x15F10000u, 0x097FFDE8u, 0x10BABC00u, 0x96710007u},
                              {0x473BE800u, 0x3AFFFDA8u, 0x40A4B912u, 0xC7BBE800u}};
     if (LongFlights()) {
         for (const Bits4& b : endless) {
@@ -546,6 +554,9 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
         // from one cycle to the next, over its 2^31 - 2 frames.
         ExpectSame({Loop::AirForFrames, FromBits(0x31453AD0u), 0.0f, FromBits(0x27EF8000u),
                     FromBits(0xB1C53B20u), Limit(2147483646)},
+                   false);
+        ExpectSame({Loop::AirForFrames, FromBits(0x16080000u), FromBits(0x09E68533u),
+                    FromBits(0x10CC449Bu), FromBits(0x9687FFFDu), Limit(2147483646)},
                    false);
     }
 }
