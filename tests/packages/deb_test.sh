@@ -25,8 +25,14 @@ unpack() {
 
 case $check in
 lintian)
-    # Errors and warnings fail; the other tags are shown.
-    lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb"
+    # Errors and warnings fail, and so does a program built without the
+    # hardening Debian asks for; the other tags are shown.
+    tags=$(lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb") ||
+        fail "lintian: $tags"
+    echo "$tags"
+    if grep ' hardening-' <<<"$tags"; then
+        fail "a program is built without some hardening"
+    fi
     ;;
 contents)
     rm -rf "$3"
