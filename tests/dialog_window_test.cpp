@@ -3,6 +3,7 @@
 // the fighter list, the close command.
 #include "exe_under_test.h"
 
+#include "opening_window.h"
 #include "resources/dialog_layout.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +58,6 @@ const int kInputBoxes[] = {
     IDC_DAMAGE,   IDC_HEALTH,       IDC_BASE_KB,           IDC_KB_SCALE,
     IDC_WEIGHT,   IDC_ANGLE,        IDC_FALL_ACCELERATION, IDC_MAX_FALL_SPEED,
     IDC_FIXED_KB, IDC_ATK_HANDICAP, IDC_DEF_HANDICAP,      IDC_COMBO_DELAY};
-
-struct Shown {
-    int control;
-    const char* text;
-};
 
 class DialogWindowTest : public testing::Test {
   protected:
@@ -156,14 +152,14 @@ class DialogWindowTest : public testing::Test {
         ASSERT_EQ(SendInput(2, clicks, sizeof clicks[0]), 2u);
     }
 
-    void ExpectShown(const std::vector<Shown>& fields) {
-        for (const Shown& field : fields) {
+    void ExpectShown(const std::vector<ShownText>& fields) {
+        for (const ShownText& field : fields) {
             EXPECT_EQ(Text(field.control), field.text) << "control " << field.control;
         }
     }
 
     // Waits until `control` shows `text`, then checks every field given.
-    void ExpectResults(int control, const char* text, const std::vector<Shown>& fields) {
+    void ExpectResults(int control, const char* text, const std::vector<ShownText>& fields) {
         EXPECT_TRUE(WaitFor([&] { return Text(control) == text; }))
             << "control " << control << " shows \"" << Text(control) << "\", not \"" << text << '"';
         ExpectShown(fields);
@@ -202,24 +198,11 @@ TEST_F(DialogWindowTest, OpensWithTheDefaultsAndTheFirstPass) {
                  {IDC_HEALTH, ""},
                  {IDC_BASE_KB, ""},
                  {IDC_KB_SCALE, ""},
-                 {IDC_WEIGHT, "1"},
                  {IDC_ANGLE, ""},
-                 {IDC_FALL_ACCELERATION, "2.4"},
-                 {IDC_MAX_FALL_SPEED, "44"},
                  {IDC_FIXED_KB, ""},
-                 {IDC_ATK_HANDICAP, "9"},
-                 {IDC_DEF_HANDICAP, "9"},
-                 {IDC_COMBO_DELAY, ""},
-                 {IDC_DAMAGE_RESULT, "0"},
-                 {IDC_HITLAG, "5"},
-                 {IDC_KNOCKBACK, "0.000000"},
-                 {IDC_HITSTUN, "0"},
-                 {IDC_X_VELOCITY, "0.000000"},
-                 {IDC_Y_VELOCITY, "0.000000"},
-                 {IDC_ATTACK_MULTIPLIER, "1.090000"},
-                 {IDC_DEFENSE_MULTIPLIER, "0.917431"},
-                 {IDC_X_DISTANCE, "0.000000"},
-                 {IDC_Y_DISTANCE, "0.000000"}});
+                 {IDC_COMBO_DELAY, ""}});
+    ExpectShown(std::vector<ShownText>(std::begin(kOpeningDefaults), std::end(kOpeningDefaults)));
+    ExpectShown(std::vector<ShownText>(std::begin(kOpeningResults), std::end(kOpeningResults)));
     EXPECT_EQ(GetDlgCtrlID(Focused()), IDC_DAMAGE);
 }
 

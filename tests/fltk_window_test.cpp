@@ -3,6 +3,7 @@
 // handling, and read back through the window's test dump (F12 with
 // QUORVANE_TEST_DUMP set). Expected field texts are the tool's worked
 // examples and the same session run on the headless field table.
+#include "opening_window.h"
 #include "x_window.h"
 
 #include "resources/control_ids.h"
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -262,18 +264,11 @@ void ExpectTexts(const WindowState& state, const std::map<int, std::string>& tex
     }
 }
 
-const std::map<int, std::string> kOpeningResults = {
-    {IDC_DAMAGE_RESULT, "0"},
-    {IDC_HITLAG, "5"},
-    {IDC_KNOCKBACK, "0.000000"},
-    {IDC_HITSTUN, "0"},
-    {IDC_X_VELOCITY, "0.000000"},
-    {IDC_Y_VELOCITY, "0.000000"},
-    {IDC_ATTACK_MULTIPLIER, "1.090000"},
-    {IDC_DEFENSE_MULTIPLIER, "0.917431"},
-    {IDC_X_DISTANCE, "0.000000"},
-    {IDC_Y_DISTANCE, "0.000000"},
-};
+void ExpectTexts(const WindowState& state, std::span<const ShownText> texts) {
+    for (const ShownText& shown : texts) {
+        EXPECT_EQ(state.text(shown.control), shown.text) << "control " << shown.control;
+    }
+}
 
 // Damage 12, Health 50, Base Kb 20 and Kb Scale 100, then Angle 45, typed
 // from Damage with Tab between the boxes (Weight is passed over).
@@ -340,11 +335,7 @@ TEST_F(FltkWindowTest, OpensAtTheTopLeftFixedInSizeWithItsIcon) {
 TEST_F(FltkWindowTest, OpensWithTheDefaultsAndTheFirstPass) {
     const WindowState state = Dump();
     ExpectTexts(state, kOpeningResults);
-    ExpectTexts(state, {{IDC_WEIGHT, "1"},
-                        {IDC_FALL_ACCELERATION, "2.4"},
-                        {IDC_MAX_FALL_SPEED, "44"},
-                        {IDC_ATK_HANDICAP, "9"},
-                        {IDC_DEF_HANDICAP, "9"}});
+    ExpectTexts(state, kOpeningDefaults);
     EXPECT_EQ(state.selected(), 0);
     for (int radio : {IDC_FRESH, IDC_SPIKE_OFF, IDC_END_AT_ZERO_HITSTUN, IDC_STANDING}) {
         EXPECT_TRUE(state.checked(radio)) << "radio " << radio;
