@@ -8,6 +8,9 @@
 #include "window/field_keys.h"
 #include "window/unsigned_text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr std::string_view kSyntax = "write FIELD=FROM..TO or FIELD=FROM..TO:STEP";
@@ -39,8 +42,18 @@ std::string ReadBound(std::string_view name, std::string_view text, std::uint32_
            Quoted(text);
 }
 
-// Values worked out at a time: few, since a row waits for its piece.
-constexpr std::uint64_t kPieceValues = 32;
+// Values worked out at a time. A row waits for its piece, and a sweep of
+// slow passes needs pieces enough for every thread, so a piece is small
+// unless the sweep is long; then it is larger, up to where handing it over
+// costs little beside its passes, while each thread still gets many.
+constexpr std::uint64_t kFewestPieceValues = 32;
+constexpr std::uint64_t kMostPieceValues = 1024;
+constexpr std::uint64_t kPiecesPerThread = 64;
+
+std::uint64_t PieceValues(std::uint64_t values, unsigned jobs) {
+    return std::clamp(values / (std::uint64_t{std::max(jobs, 1u)} * kPiecesPerThread),
+                      kFewestPieceValues, kMostPieceValues);
+}
 
 struct SweepPiece {
     std::uint64_t first; // the index of its first value
@@ -122,9 +135,10 @@ bool RunSweep(const HitRequest& base, const SweepRange& range, bool json, Output
     OrderedWork<SweepPiece> work;
     // The filling thread may outlive this call when the output fails: what it
     // touches is its own.
-    work.fill = [filled = std::uint64_t{0}, values](SweepPiece& piece) mutable {
+    work.fill = [filled = std::uint64_t{0}, values,
+                 most = PieceValues(values, jobs)](SweepPiece& piece) mutable {
         piece.first = filled;
-        piece.count = std::min(kPieceValues, values - filled);
+        piece.count = std::min(most, values - filled);
         filled += piece.count;
         return piece.count > 0;
     };
