@@ -235,6 +235,23 @@ TEST(Sweep, JsonLinesEqualSingleHitsAtThoseValues) {
     }
 }
 
+// A long sweep is worked out in pieces of hundreds of values, the last one
+// short: every value comes once and in order, on one thread or several.
+TEST(Sweep, ALongSweepHasEveryValueOnceInOrder) {
+    const Args hit = {"--damage", "12", "--kb-scale", "100",
+                      "--angle",  "45", "--sweep",    "health=5..200011:2"};
+    const CliRun one = RunCli(hit);
+    ASSERT_EQ(one.status, 0);
+    const std::vector<std::string> lines = Lines(one.out);
+    ASSERT_EQ(lines.size(), 100005u);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        ASSERT_EQ(CsvCells(lines[i])[0], std::to_string(5 + 2 * (i - 1))) << "row " << i;
+    }
+    const CliRun three = RunCli(Plus(hit, {"--jobs", "3"}));
+    EXPECT_EQ(three.status, 0);
+    EXPECT_TRUE(three.out == one.out);
+}
+
 // The least percent the solve answers, or -1 when it finds none.
 int SolvedPercent(const Args& hit, const std::string& target) {
     const CliRun run = RunCli(Plus(hit, {"--solve", target, "--json"}));
