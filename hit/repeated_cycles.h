@@ -71,7 +71,7 @@ struct StretchRepeats {
 
 // A frame stepped again for the needs of its roundings costs about two
 // stepped plainly.
-constexpr std::int64_t kNeedsFrameWork = 2;
+inline constexpr std::int64_t kNeedsFrameWork = 2;
 
 // How many times the stretch repeats from its end within `most` frames.
 template <FlightRule R>
