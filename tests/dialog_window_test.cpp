@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -152,7 +153,7 @@ class DialogWindowTest : public testing::Test {
         ASSERT_EQ(SendInput(2, clicks, sizeof clicks[0]), 2u);
     }
 
-    void ExpectShown(const std::vector<ShownText>& fields) {
+    void ExpectShown(std::span<const ShownText> fields) {
         for (const ShownText& field : fields) {
             EXPECT_EQ(Text(field.control), field.text) << "control " << field.control;
         }
@@ -194,15 +195,12 @@ TEST_F(DialogWindowTest, OpensWithTheDefaultsAndTheFirstPass) {
         EXPECT_EQ(Fighter(index), names[index]);
     }
     EXPECT_EQ(SelectedFighter(), 0);
-    ExpectShown({{IDC_DAMAGE, ""},
-                 {IDC_HEALTH, ""},
-                 {IDC_BASE_KB, ""},
-                 {IDC_KB_SCALE, ""},
-                 {IDC_ANGLE, ""},
-                 {IDC_FIXED_KB, ""},
-                 {IDC_COMBO_DELAY, ""}});
-    ExpectShown(std::vector<ShownText>(std::begin(kOpeningDefaults), std::end(kOpeningDefaults)));
-    ExpectShown(std::vector<ShownText>(std::begin(kOpeningResults), std::end(kOpeningResults)));
+    const ShownText blank[] = {{IDC_DAMAGE, ""},     {IDC_HEALTH, ""}, {IDC_BASE_KB, ""},
+                               {IDC_KB_SCALE, ""},   {IDC_ANGLE, ""},  {IDC_FIXED_KB, ""},
+                               {IDC_COMBO_DELAY, ""}};
+    ExpectShown(blank);
+    ExpectShown(kOpeningDefaults);
+    ExpectShown(kOpeningResults);
     EXPECT_EQ(GetDlgCtrlID(Focused()), IDC_DAMAGE);
 }
 
