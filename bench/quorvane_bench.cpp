@@ -366,13 +366,28 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, replays_of_crossings_moving_far, 0x31453A
     ->Unit(benchmark::kMillisecond);
 // Cycles of 2,728 and 2,645 frames whose replays step a little more than a
 // sixteenth of them, where the other skips cost more still (4.2 and 2.3 s
-// while such replays were handed back for good): the slowest the search
-// of arbitrary floats has found.
+// while such replays were handed back for good, about 1 s before leaps).
 BENCHMARK_CAPTURE(SlowFlightForFrames, replays_dear_beside_dearer_repeats, 0x16080000, 0x09E68533,
                   0x10CC449B, 0x9687FFFD, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_dear_beside_dearer_repeats, 0x15F10000, 0x097FFDE8,
                   0x10BABC00, 0x96710007)
+    ->Unit(benchmark::kMillisecond);
+// Cycles that repeat the one replayed before them shifted, leapt over many
+// at a time: 856,000 cycles of 2,508 frames, y swinging from about 1 to -2
+// and back through 0 in each (1.3 s when each was replayed); 787,000 of
+// 2,728 frames whose nets lie off their roundings' grid now and then, so
+// that two cycles are leapt over as one (1.25 s); and 17,000 of 5,424
+// frames whose y swings by 5e5 a cycle and moves by 48, each leap taking a
+// few cycles before a crossing reaches its binade's end (0.77 s).
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, leaps_over_cycles_shifted, 0x3B99CE9D, 0x00000000,
+                  0x367B4A88, 0xBC19CE8F)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightForFrames, leaps_over_two_cycles_as_one, 0x16080000, 0x09E68533,
+                  0x10CC449B, 0x9687FFFE, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, leaps_of_a_few_cycles, 0x46695951, 0x399AEBA2, 0x40B03C31,
+                  0xC6E9594E)
     ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.

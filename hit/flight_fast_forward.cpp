@@ -5,6 +5,7 @@
 #include "fall_range_run.h"
 #include "fall_speed_cycle.h"
 #include "float_lattice.h"
+#include "leapt_cycles.h"
 #include "line_sums.h"
 #include "repeated_cycles.h"
 #include "replayed_cycles.h"
@@ -1114,6 +1115,7 @@ bool Dear(const ReplayRivals& rivals, std::int64_t period, const CycleReplay& re
 // takes them up again soon after. After one handed back for its dear
 // cycles, the next tries come later and later.
 constexpr int kMostReplayMisses = 3;
+
 constexpr std::int64_t kReplayTryShare = 4;
 
 void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period, std::int64_t cycleWork,
@@ -1124,11 +1126,45 @@ void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period, std::int
     tries.next = done + cycles * period;
 }
 
+// After leaps that find none, the next is tried after 2^misses - 1 cycles:
+// where a crossing sits right at its binade's end, or the net is off the
+// grid, the few cycles it takes to move on are replayed.
+constexpr int kMostLeapMisses = 4;
+
+// Leaps over the cycles that repeat the one just replayed, from `before`,
+// shifted; or the two just replayed, where one's net lies off the grid its
+// roundings need and `earlier` holds the one before. Returns how many
+// cycles it leapt over.
+template <FlightRule R>
+std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, const CycleRecord& latest,
+                       const RecordedCycle& earlier, const FlightState& before) {
+    const std::int64_t most = flight.loop.frames - flight.done;
+    const RecordedCycle cycles[2] = {earlier, {&latest, before}};
+    bool offGrid = false;
+    int count = 1;
+    StretchRepeats leap =
+        LeapsOf<R>(flight.loop, replay.cycle, cycles + 1, count, replay.s, most, offGrid);
+    if (leap.times == 0 && offGrid && earlier.record != nullptr) {
+        flight.spent += leap.work;
+        count = 2;
+        leap = LeapsOf<R>(flight.loop, replay.cycle, cycles, count, replay.s, most, offGrid);
+    }
+    flight.spent += leap.work;
+    if (leap.times == 0) {
+        return 0;
+    }
+    replay.s = leap.end;
+    const std::int64_t leapt = leap.times * count;
+    flight.done += leapt * replay.cycle.period;
+    return leapt;
+}
+
 // Replays whole cycles from this visit to m, each from the record of the one
 // before, where v keeps its bits; the first is stepped plainly to be
-// recorded. A cycle that steps more than a watched cycle cost is stepped to
-// its end; stops within the second such in a row, and where the state comes
-// back. False when it cannot start.
+// recorded, and leaps over the cycles that repeat a replayed one shifted. A
+// cycle that steps more than a watched cycle cost is stepped to its end;
+// stops within the second such in a row, and where the state comes back.
+// False when it cannot start.
 template <FlightRule R>
 bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
                         Tries& tries, ReplayRivals& rivals, std::int64_t cycleWork) {
@@ -1157,10 +1193,13 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     flight.spent += period;
     int latest = 1;
     const std::int64_t budget = std::min(cycleWork, period);
-    std::int64_t replayed = 0; // cycles within the budget
+    std::int64_t replayed = 0; // cycles within the budget, or leapt over
     std::int64_t dear = 0;     // of them, ones past a share of their frames
     auto mostlyDear = [&] { return dear >= kMostDearReplays && 2 * dear > replayed; };
     bool overran = false; // the cycle before ran past it
+    int leapMisses = 0;
+    std::int64_t leapFrom = 0;
+    RecordedCycle earlier{nullptr, {}}; // the cycle before the latest, where none was leapt over
     bool whole = true;
     while (loop.frames - flight.done >= period) {
         const FlightState before = replay.s;
@@ -1202,6 +1241,16 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
             // take many at a time once the fast loop has watched one.
             break;
         }
+        bool leapt = false;
+        if (flight.done >= leapFrom) {
+            const std::int64_t cycles =
+                TakeLeaps<R>(flight, replay, records[latest], earlier, before);
+            leapt = cycles > 0;
+            replayed += cycles;
+            leapMisses = leapt ? 0 : std::min(leapMisses + 1, kMostLeapMisses);
+            leapFrom = flight.done + ((std::int64_t{1} << leapMisses) - 1) * period;
+        }
+        earlier = leapt ? RecordedCycle{nullptr, {}} : RecordedCycle{&records[latest], before};
         if (mostlyDear()) {
             break;
         }

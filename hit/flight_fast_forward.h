@@ -73,6 +73,15 @@
 //    cycle, their checks included. After a replay that did not pay, the
 //    next comes four times later: 63 cycles later at the most, but for one
 //    ended by its dear cycles.
+//    Leaps (leapt_cycles.h): after a replayed cycle, the cycles that repeat
+//    it shifted, as repeated cycles across binades would take them, are
+//    leapt over at once, where the roundings' needs allow more than one.
+//    The record gives the needs of its segments' frames without stepping
+//    them, so only the crossings between are stepped again. Where the
+//    cycle's net lies off the grid its segments need, the two last cycles
+//    are taken as one stretch. After a leap the next cycle is replayed, its
+//    crossings moved; after tries that find none, the next comes after
+//    2^misses - 1 cycles, 15 at the most.
 // 4. Whole cycles summed (cycle_sums.h): for cycles of up to 16384 frames,
 //    over as many as v drifts by less than a spacing of y in: each phase's
 //    step is a floor of a linear function of the cycle; ties are found by

@@ -253,6 +253,34 @@ bool NeedsOfFrames(const FlightLoop& loop, FlightState& s, std::int64_t frames, 
     return true;
 }
 
+// The repeats of a stretch of `frames` frames that ended at repeats.end,
+// within `most` frames, where its roundings have `needs`: none where D is
+// off their grid.
+inline void ShiftRepeats(StretchRepeats& repeats, const ShiftNeeds& needs, std::int64_t frames,
+                         std::int64_t most) {
+    using namespace double_bits;
+    const double shift = needs.shift;
+    if (needs.shiftBit < needs.unit || !(needs.room >= std::fabs(shift))) {
+        return;
+    }
+    // j D is exact in double while j times D's odd part stays below 2^53.
+    const double odd = std::fabs(shift) / needs.shiftBit;
+    const auto most53 = static_cast<std::int64_t>(PowerOfTwo(kFraction + 1) / odd);
+    // The quotient, rounded, is within a relative 2^-53 of the true one:
+    // shrunk by 2^-40 its floor is no more than the true floor.
+    constexpr double kShrink = 1 - 0x1p-40;
+    const double quotient = needs.room / std::fabs(shift) * kShrink;
+    std::int64_t times = std::min(most / frames, most53 - 1);
+    if (quotient < static_cast<double>(times)) {
+        times = static_cast<std::int64_t>(quotient);
+    }
+    if (times <= 0) {
+        return;
+    }
+    repeats.times = times;
+    repeats.end.y = static_cast<float>(repeats.end.y + static_cast<double>(times) * shift);
+}
+
 // How many times the stretch from a to b, `frames` frames with f at m at
 // both ends and v keeping its bits, repeats from b shifted, within `most`
 // frames, by the roundings' needs. `unit` is set to the needs' unit where
@@ -260,7 +288,6 @@ bool NeedsOfFrames(const FlightLoop& loop, FlightState& s, std::int64_t frames, 
 template <FlightRule R>
 StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, const FlightState& b,
                                 std::int64_t frames, std::int64_t most, double& unit) {
-    using namespace double_bits;
     StretchRepeats repeats{0, b, 0};
     unit = 0;
     const double shift = static_cast<double>(b.y) - a.y;
@@ -289,25 +316,7 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
         return repeats;
     }
     unit = needs.unit;
-    if (needs.shiftBit < needs.unit) {
-        return repeats;
-    }
-    // j D is exact in double while j times D's odd part stays below 2^53.
-    const double odd = std::fabs(shift) / needs.shiftBit;
-    const auto most53 = static_cast<std::int64_t>(PowerOfTwo(kFraction + 1) / odd);
-    // The quotient, rounded, is within a relative 2^-53 of the true one:
-    // shrunk by 2^-40 its floor is no more than the true floor.
-    constexpr double kShrink = 1 - 0x1p-40;
-    const double quotient = needs.room / std::fabs(shift) * kShrink;
-    std::int64_t times = std::min(most / frames, most53 - 1);
-    if (quotient < static_cast<double>(times)) {
-        times = static_cast<std::int64_t>(quotient);
-    }
-    if (times <= 0) {
-        return repeats;
-    }
-    repeats.times = times;
-    repeats.end.y = static_cast<float>(b.y + static_cast<double>(times) * shift);
+    ShiftRepeats(repeats, needs, frames, most);
     return repeats;
 }
 

@@ -71,15 +71,16 @@ struct SumsReach {
     double toward[2];
 };
 
-// The reach of a frame's sums where v is fixed and f runs over its cycle.
+// The reach of a frame's sums where v is fixed and f lies between two
+// values: the sums move one way with f.
 template <FlightRule R>
-SumsReach ReachOf(float v, const FallSpeedCycle& cycle) {
+SumsReach ReachOf(float v, float fallFrom, float fallTo) {
     SumsReach reach{};
     for (int negative = 0; negative < 2; ++negative) {
         const double sign = negative != 0 ? -1.0 : 1.0;
         double away = 0;
         double toward = 0;
-        for (float fall : {cycle.least, cycle.greatest}) {
+        for (float fall : {fallFrom, fallTo}) {
             // v keeps its bits, so a frame's state before and after give
             // the same speed.
             const FlightState state{fall, v, 0};
@@ -93,6 +94,12 @@ SumsReach ReachOf(float v, const FallSpeedCycle& cycle) {
         reach.toward[negative] = toward;
     }
     return reach;
+}
+
+// The reach of a frame's sums where v is fixed and f runs over its cycle.
+template <FlightRule R>
+SumsReach ReachOf(float v, const FallSpeedCycle& cycle) {
+    return ReachOf<R>(v, cycle.least, cycle.greatest);
 }
 
 // One binade's middle: the coordinates y may take there while every frame's

@@ -1,0 +1,131 @@
+// Many replayed cycles at once, each taking the values of the one before
+// shifted.
+//
+// Where v keeps its bits, the cycle from one visit to m to the next repeats
+// with every value of its j-th repeat shifted by j D, D its net, when each
+// of its frames' roundings has D a multiple of twice its spacing and room to
+// move by the shift without leaving its binade (repeated_cycles.h, across
+// binades). Stepping a long cycle again for those needs costs more than
+// replaying it, but the record of a replayed cycle tells most of them. In a
+// segment every y lies in the middle of one binade, and every frame's sums
+// two spacings clear of its ends (replayed_cycles.h): so each of the
+// segment's roundings, both double sums and the float, lands in that
+// binade. They need D a multiple of twice the binade's float spacing, and
+// have room as far as the segment's least and greatest y may move before
+// leaving the middle. Only the frames between segments, where y crosses
+// from one binade to the next, are stepped again for their needs, each run
+// of them from the end of the segment before, which the record holds.
+#ifndef QUORVANE_LEAPT_CYCLES_H
+#define QUORVANE_LEAPT_CYCLES_H
+
+#include "repeated_cycles.h"
+#include "replayed_cycles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// The needs of a segment's frames; false where the segment has no middle.
+// Within a cycle f moves one way but on its last frame, which no segment
+// takes, so the frames of a segment have f between its values at the
+// segment's ends, and their sums reach no further than those values make
+// them: the room is to the middle of the binade for sums reaching that far,
+// which most often lies wider than the middle for the whole cycle's sums,
+// where the replay ended the segment.
+template <FlightRule R>
+bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v) {
+    const float lowest = BitCast<float>(segment.binade << lattice_bits::kFractionBits);
+    const BinadeMiddle middle =
+        MiddleOf(lowest, ReachOf<R>(v, segment.fallFirst, segment.fallLast));
+    if (!middle.room || segment.low < middle.low || segment.high > middle.high) {
+        return false;
+    }
+    const double spacing = SpacingOf(middle.lattice);
+    needs.unit = std::max(needs.unit, 2 * spacing);
+    // Whether the shift moves the coordinates up; a negative lattice counts
+    // magnitudes.
+    const bool higher = (needs.shift > 0) != middle.lattice.negative;
+    const std::int64_t room = higher ? middle.high - segment.high : segment.low - middle.low;
+    needs.room = std::min(needs.room, static_cast<double>(room) * spacing);
+    return true;
+}
+
+// The state a segment starts or ends with.
+inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
+                                float v) {
+    const float lowest = BitCast<float>(segment.binade << lattice_bits::kFractionBits);
+    return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
+}
+
+// A cycle replayed and recorded, and the state it started from.
+struct RecordedCycle {
+    const CycleRecord* record;
+    FlightState start;
+};
+
+// The needs of a recorded cycle's crossings, stepped again from a to b; the
+// work of it is added. False where the frames do not run as recorded.
+template <FlightRule R>
+bool NeedsOfCrossings(const FlightLoop& loop, std::int64_t period, const CycleRecord& record,
+                      const FlightState& a, const FlightState& b, ShiftNeeds& needs,
+                      std::int64_t& work) {
+    FlightState s = a;
+    std::int64_t phase = 0;
+    for (int i = 0; i < record.count; ++i) {
+        const Segment& segment = record.segment[i];
+        work += (segment.first - phase) * kNeedsFrameWork;
+        if (!NeedsOfFrames<R>(loop, s, segment.first - phase, needs) ||
+            !SameState(s, SegmentState(segment, segment.fallFirst, segment.start, a.v))) {
+            return false;
+        }
+        s = SegmentState(segment, segment.fallLast, segment.end, a.v);
+        phase = segment.last;
+    }
+    work += (period - phase) * kNeedsFrameWork;
+    return NeedsOfFrames<R>(loop, s, period - phase, needs) && SameState(s, b);
+}
+
+// How many times the stretch of `count` recorded cycles in a row, ending at
+// b, repeats from b shifted within `most` frames. `offGrid` tells where the
+// segments' roundings need D on a coarser grid than it lies on.
+template <FlightRule R>
+StretchRepeats LeapsOf(const FlightLoop& loop, const FallSpeedCycle& cycle,
+                       const RecordedCycle* cycles, int count, const FlightState& b,
+                       std::int64_t most, bool& offGrid) {
+    StretchRepeats repeats{0, b, 0};
+    const FlightState& a = cycles[0].start;
+    const double shift = static_cast<double>(b.y) - a.y;
+    offGrid = false;
+    if (!SameBits(a.v, b.v) || !std::isfinite(shift) || shift == 0 ||
+        SumError(b.y, -static_cast<double>(a.y), shift) != 0) {
+        return repeats;
+    }
+    ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0, std::numeric_limits<double>::infinity()};
+    // The segments first: they cost next to nothing to check, and most
+    // often show D off the grid.
+    for (int c = 0; c < count; ++c) {
+        const CycleRecord& record = *cycles[c].record;
+        repeats.work += record.count;
+        for (int i = 0; i < record.count; ++i) {
+            if (!NeedsOfSegment<R>(needs, record.segment[i], a.v)) {
+                return repeats;
+            }
+        }
+    }
+    offGrid = needs.shiftBit < needs.unit;
+    if (offGrid || !(needs.room >= std::fabs(shift))) {
+        return repeats;
+    }
+    for (int c = 0; c < count; ++c) {
+        const FlightState& end = c + 1 < count ? cycles[c + 1].start : b;
+        if (!NeedsOfCrossings<R>(loop, cycle.period, *cycles[c].record, cycles[c].start, end, needs,
+                                 repeats.work)) {
+            return repeats;
+        }
+    }
+    ShiftRepeats(repeats, needs, count * cycle.period, most);
+    return repeats;
+}
+
+#endif
