@@ -1,6 +1,6 @@
 // What the window shows when it opens, before anything is typed: the boxes
 // that have a default and the results of the pass it runs on them. Every
-// front end's window suite checks it.
+// front end's window suite checks it, the page's too, which reads this file.
 #ifndef QUORVANE_TESTS_OPENING_WINDOW_H
 #define QUORVANE_TESTS_OPENING_WINDOW_H
 

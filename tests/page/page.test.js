@@ -84,8 +84,31 @@ async function typeInto(page, control, text) {
     await page.keyboard.type(text);
 }
 
-const openingResults = {18: '0.000000', 26: '0', 27: '0.000000', 28: '0.000000', 29: '0.000000',
-                        30: '0.000000', 46: '5', 52: '0', 56: '1.090000', 54: '0.917431'};
+// What the window shows when it opens, as every front end's suite reads it
+// from the shared table, by control number.
+function openingWindow() {
+    const source = (name) => fs.readFileSync(path.join(__dirname, '..', '..', name), 'utf8');
+    const numbers = {};
+    const defines = source('resources/control_ids.h').matchAll(/#define (IDC_\w+) (\d+)/g);
+    for (const [, name, number] of defines) {
+        numbers[name] = Number(number);
+    }
+    const header = source('tests/opening_window.h');
+    const table = (name) => {
+        const body = header.match(new RegExp(`${name}\\[\\] = \\{([^;]*)\\};`));
+        assert.ok(body, `opening_window.h: no table ${name}`);
+        const shown = {};
+        for (const [, control, text] of body[1].matchAll(/\{(IDC_\w+), "([^"]*)"\}/g)) {
+            assert.ok(control in numbers, `opening_window.h: ${control} is no control`);
+            shown[numbers[control]] = text;
+        }
+        return shown;
+    };
+    return {defaults: table('kOpeningDefaults'), results: table('kOpeningResults')};
+}
+
+const opening = openingWindow();
+const openingResults = opening.results;
 const dkResults = {18: '88.430809', 26: '47', 27: '62.530025', 28: '62.530025',
                    29: '1576.932495', 30: '433.700806'};
 
@@ -94,8 +117,7 @@ test('opening state', async () => {
     assert.equal(await page.title(), 'Quorvane');
     assert.equal(await page.textContent('#caption'), 'Quorvane');
     assert.match(await page.textContent('.version'), /^Quorvane \d+\.\d+\.\d+$/);
-    assert.deepEqual(await values(page, [23, 25, 31, 53, 55]),
-                     {23: '1', 25: '2.4', 31: '44', 53: '9', 55: '9'});
+    assert.deepEqual(await values(page, Object.keys(opening.defaults)), opening.defaults);
     assert.deepEqual(await values(page, results), openingResults);
     assert.deepEqual(await checkedRadios(page), [32, 38, 41, 43]);
     const fighters = await page.$$eval('#c50 option', (options) => options.map((o) => o.textContent));
