@@ -389,6 +389,17 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, leaps_over_two_cycles_as_one, 0x16080000,
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, leaps_of_a_few_cycles, 0x46695951, 0x399AEBA2, 0x40B03C31,
                   0xC6E9594E)
     ->Unit(benchmark::kMillisecond);
+// Cycles of about 450,000 and 286,736 frames whose crossings move by
+// thousands of frames from one cycle to the next, where the frames taken
+// back from a segment's end meet ties: each jump ends at the last
+// checkpoint the shifted path keeps in the middle (1.4 and 1.5 s when such
+// a segment was stepped plainly to its end).
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_ending_at_checkpoints, 0x645C3F80, 0x00000000,
+                  0x5B800000, 0xE4DC3C00)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_ending_at_checkpoints_shorter_cycles, 0x580C0000,
+                  0x4BFFFD3B, 0x4F7FCCA6, 0xD88C0000)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

@@ -62,7 +62,8 @@
 //    path stays in the middle: its ends and its one turn tell. An odd shift
 //    changes by one at the first tie, where one path rounds up and the
 //    other down, and is even from there. Only the crossings between
-//    segments are stepped, recorded as they move. Tried after the repeats,
+//    segments are stepped, recorded as they move; checkpoints along each
+//    segment bound how far a crossing that moved far is stepped. Tried after the repeats,
 //    once a watched cycle cost a sixteenth of its frames plainly (4096
 //    frames on longer cycles). A cycle that steps more than the watched one
 //    cost is stepped to its end and recorded for the next; two such in a

@@ -41,7 +41,13 @@
 // addends, and at a tie from a y of the old path's parity. A frame that met
 // a tie cannot be taken back (which way it rounded turns on the parity
 // before it), and ends the jump there; so does a shifted path whose extreme
-// leaves the middle. Frames the jumps do not take are stepped plainly, and
+// leaves the middle. A segment also keeps checkpoints, its coordinates at
+// phases a power of two apart, sixteen at most: the old path is probed
+// from the last one before the new path's phase, and where its end cannot
+// be taken back far enough, the jump ends at the last one whose shifted
+// coordinate lies in the middle. So a crossing that moves by thousands of
+// frames a cycle costs the frames to the next checkpoint, not the rest of
+// the segment. Frames the jumps do not take are stepped plainly, and
 // recorded as they are, so the record follows the crossings as they move.
 #ifndef QUORVANE_REPLAYED_CYCLES_H
 #define QUORVANE_REPLAYED_CYCLES_H
@@ -180,6 +186,14 @@ inline Tie TieOf(double sum, float y) {
 
 inline constexpr std::int32_t kNoTie = INT32_MAX;
 
+// Checkpoints a segment keeps along its path, at phases a power of two
+// apart and at least 256: a crossing that moved far is compared with the
+// old path from the nearest one, while shorter moves are probed from the
+// segment's ends for less than keeping them costs. A segment that would
+// keep more keeps every other one.
+inline constexpr int kMostChecks = 16;
+inline constexpr std::int32_t kFirstCheckStep = 256;
+
 // A stretch of one cycle in the middle of one binade: y after `first`
 // frames from m to y after `last` frames, every one in the middle.
 struct Segment {
@@ -204,6 +218,16 @@ struct Segment {
     std::uint32_t binade; // y's sign and exponent bits
 };
 
+// A segment's checkpoints: its coordinates at every phase after its first
+// that is a multiple of `step`, a power of two, from phase `first` on. Kept
+// beside the segment, which the frames in its middle carry in registers.
+struct SegmentChecks {
+    std::int32_t step;
+    std::int32_t first;
+    std::int32_t count;
+    std::int32_t coordinate[kMostChecks];
+};
+
 // Probes for the old path's steps at either end of a segment, or to its
 // first tie: a crossing that moved further than this many frames, or a
 // quarter of the segment's, is stepped plainly.
@@ -218,6 +242,7 @@ inline std::int64_t MostProbes(const Segment& segment) {
 struct CycleRecord {
     int count;
     Segment segment[kMostSegments];
+    SegmentChecks checks[kMostSegments];
 };
 
 // A cycle being stepped: the state, its phase, and the segment it is in.
@@ -232,6 +257,11 @@ struct CycleReplay {
     bool open;            // y is in the middle `middle`, in segment `current`
     BinadeMiddle middle;
     Segment current;
+    SegmentChecks checks; // of the segment `current`
+    // Whether segments keep checkpoints: from the first jump in the flight
+    // whose end could not be taken back far enough, as the replays that
+    // never meet one would pay for them for nothing.
+    bool checking;
     CycleRecord* record;
 };
 
@@ -252,6 +282,40 @@ void Widen(Path& path, std::int64_t coordinate, std::int64_t at) {
 
 // Ends a segment at phase `at`, its y at a coordinate and f, after a frame
 // that met a tie or not.
+// Keeps every other checkpoint, those at multiples of twice the step.
+inline void ThinChecks(SegmentChecks& checks) {
+    const std::int32_t step = 2 * checks.step;
+    const int skip = (checks.first & (step - 1)) == 0 ? 0 : 1;
+    int kept = 0;
+    for (int i = skip; i < checks.count; i += 2) {
+        checks.coordinate[kept++] = checks.coordinate[i];
+    }
+    checks.first += skip * checks.step;
+    checks.count = kept;
+    checks.step = step;
+}
+
+// Keeps the coordinate at phase `at` where it falls on the step. Phases
+// are not negative and the step a power of two: a mask finds the multiples,
+// where a division would cost more than the frame.
+inline void Check(SegmentChecks& checks, std::int32_t at, std::int32_t coordinate) {
+    if ((at & (checks.step - 1)) != 0) {
+        return;
+    }
+    if (checks.count == kMostChecks) {
+        ThinChecks(checks);
+        if ((at & (checks.step - 1)) != 0) {
+            return;
+        }
+    }
+    // Checkpoints kept only from some phase on start there.
+    if (checks.count == 0 || at != checks.first + checks.count * checks.step) {
+        checks.first = at;
+        checks.count = 0;
+    }
+    checks.coordinate[checks.count++] = coordinate;
+}
+
 inline void Extend(Segment& segment, std::int32_t at, std::int32_t coordinate, float fall,
                    Tie tie) {
     if (tie != Tie::None && segment.tieFrom == kNoTie) {
@@ -267,19 +331,11 @@ inline void Extend(Segment& segment, std::int32_t at, std::int32_t coordinate, f
     Widen(segment, coordinate, at);
 }
 
-// Keeps the open segment when it is long enough, in place of the shortest
-// kept one when the record is full, and closes it.
-inline void CloseSegment(CycleReplay& replay) {
-    if (!replay.open) {
-        return;
-    }
-    replay.open = false;
-    const Segment& segment = replay.current;
-    if (segment.last - segment.first < kShortestSegment) {
-        return;
-    }
-    CycleRecord& record = *replay.record;
+// Keeps a closed segment in the record, in place of the shortest kept one
+// when the record is full.
+inline void KeepSegment(CycleRecord& record, const Segment& segment, const SegmentChecks& checks) {
     if (record.count < kMostSegments) {
+        record.checks[record.count] = checks;
         record.segment[record.count++] = segment;
         return;
     }
@@ -294,7 +350,21 @@ inline void CloseSegment(CycleReplay& replay) {
         // The record stays in phase order.
         std::copy(record.segment + shortest + 1, record.segment + record.count,
                   record.segment + shortest);
+        std::copy(record.checks + shortest + 1, record.checks + record.count,
+                  record.checks + shortest);
         record.segment[record.count - 1] = segment;
+        record.checks[record.count - 1] = checks;
+    }
+}
+
+// Closes the open segment, kept when it is long enough.
+inline void CloseSegment(CycleReplay& replay) {
+    if (!replay.open) {
+        return;
+    }
+    replay.open = false;
+    if (replay.current.last - replay.current.first >= kShortestSegment) {
+        KeepSegment(*replay.record, replay.current, replay.checks);
     }
 }
 
@@ -304,27 +374,25 @@ inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
     const auto phase = static_cast<std::int32_t>(replay.phase);
     const auto coordinate = static_cast<std::int32_t>(y);
     replay.open = true;
-    replay.current = {.first = phase,
-                      .last = phase,
-                      .lowAt = phase,
-                      .highAt = phase,
-                      .start = coordinate,
-                      .end = coordinate,
-                      .low = coordinate,
-                      .high = coordinate,
-                      .tieFrom = kNoTie,
-                      .tieKnown = false,
-                      .tie = Tie::None,
-                      .tieBefore = 0,
-                      .tieAfter = 0,
-                      .fallFirst = replay.s.f,
-                      .fallLast = replay.s.f,
-                      .binade = replay.middle.binade};
+    Segment& segment = replay.current;
+    segment.first = segment.last = segment.lowAt = segment.highAt = phase;
+    segment.start = segment.end = segment.low = segment.high = coordinate;
+    segment.tieFrom = kNoTie;
+    segment.tieKnown = false;
+    segment.tie = Tie::None;
+    segment.tieBefore = segment.tieAfter = 0;
+    segment.fallFirst = segment.fallLast = replay.s.f;
+    segment.binade = replay.middle.binade;
+    replay.checks.step = kFirstCheckStep;
+    replay.checks.first = 0;
+    replay.checks.count = 0;
 }
 
 // Adds y, after a frame that met a tie or not, to the open segment, or
 // closes it and opens the next where y is in the middle of its binade.
-inline void Follow(CycleReplay& replay, Tie tie) {
+// Every frame stepped outside a segment's middle comes here, often tens of
+// millions in a flight: a call would cost a fifth of the replay.
+[[gnu::always_inline]] inline void Follow(CycleReplay& replay, Tie tie) {
     std::int64_t y = 0;
     if (!InMiddle(replay.s.y, replay.middle, y)) {
         CloseSegment(replay);
@@ -341,8 +409,11 @@ inline void Follow(CycleReplay& replay, Tie tie) {
         OpenSegment(replay, y);
         return;
     }
-    Extend(replay.current, static_cast<std::int32_t>(replay.phase), static_cast<std::int32_t>(y),
-           replay.s.f, tie);
+    const auto at = static_cast<std::int32_t>(replay.phase);
+    Extend(replay.current, at, static_cast<std::int32_t>(y), replay.s.f, tie);
+    if (replay.checking) {
+        Check(replay.checks, at, static_cast<std::int32_t>(y));
+    }
 }
 
 // One frame stepped as the loop steps it; the double sum rounded for y.
@@ -380,6 +451,7 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
         const std::uint32_t lowBits = replay.middle.lowBits;
         const std::uint32_t span = replay.middle.span;
         const auto low = static_cast<std::int32_t>(replay.middle.low);
+        const bool checking = replay.checking;
         Tie tie = Tie::None;
         bool left = false;
         while (phase < last) {
@@ -391,8 +463,12 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
                 left = true;
                 break;
             }
-            Extend(segment, static_cast<std::int32_t>(phase),
-                   low + static_cast<std::int32_t>(above), s.f, tie);
+            const auto at = static_cast<std::int32_t>(phase);
+            const std::int32_t coordinate = low + static_cast<std::int32_t>(above);
+            Extend(segment, at, coordinate, s.f, tie);
+            if (checking) {
+                Check(replay.checks, at, coordinate);
+            }
         }
         replay.current = segment;
         replay.s = s;
@@ -507,23 +583,79 @@ inline void WidenByOld(PathSpan& span, const Segment& old, std::int64_t a, std::
     }
 }
 
+// The old path's latest known point at or before phase `at`: its start or
+// a checkpoint.
+struct PathPoint {
+    std::int64_t phase;
+    std::int64_t coordinate;
+};
+
+inline PathPoint PointAtOrBefore(const Segment& old, const SegmentChecks& checks, std::int64_t at) {
+    if (checks.count == 0 || at < checks.first) {
+        return {old.first, old.start};
+    }
+    const std::int64_t i =
+        std::min<std::int64_t>((at - checks.first) / checks.step, checks.count - 1);
+    return {checks.first + i * checks.step, checks.coordinate[i]};
+}
+
+// Gives the open segment the checkpoints of the phases after `from` up to
+// `to`, the old path's shifted: its step is first made as coarse as the
+// old one's, whose checkpoints then hold every one it needs.
+template <class ShiftAt>
+void CheckJumped(SegmentChecks& checks, const SegmentChecks& old, std::int64_t from,
+                 std::int64_t to, ShiftAt shiftAt) {
+    while (checks.step < old.step) {
+        ThinChecks(checks);
+    }
+    // The old checkpoints after `from` up to `to`, by index.
+    const std::int64_t firstIndex = from < old.first ? 0 : (from - old.first) / old.step + 1;
+    const std::int64_t lastIndex =
+        to < old.first ? -1 : std::min<std::int64_t>((to - old.first) / old.step, old.count - 1);
+    for (std::int64_t i = firstIndex; i <= lastIndex; ++i) {
+        const std::int64_t phase = old.first + i * old.step;
+        Check(checks, static_cast<std::int32_t>(phase),
+              static_cast<std::int32_t>(old.coordinate[i] + shiftAt(phase)));
+    }
+}
+
+// The old path's last checkpoint after phase `from` whose coordinate,
+// shifted, lies in the middle; phase `from` itself where none does.
+template <class ShiftAt>
+PathPoint LastCheckInMiddle(const SegmentChecks& old, std::int64_t from, const BinadeMiddle& middle,
+                            ShiftAt shiftAt) {
+    for (int i = old.count - 1; i >= 0; --i) {
+        const std::int64_t phase = old.first + std::int64_t{i} * old.step;
+        if (phase <= from) {
+            break;
+        }
+        if (InMiddle(old.coordinate[i] + shiftAt(phase), middle)) {
+            return {phase, old.coordinate[i]};
+        }
+    }
+    return {from, 0};
+}
+
 // Jumps over the shared phases of the old segment from y in its middle at
 // this phase, when the shifted path stays there; false where it cannot.
 template <FlightRule R>
-bool JumpAlong(CycleReplay& replay, const Segment& old) {
+bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& oldChecks) {
     const BinadeMiddle& middle = replay.middle;
     std::int64_t y = 0;
     if (!replay.open || middle.binade != old.binade || !InMiddle(replay.s.y, middle, y) ||
-        replay.phase < old.first || replay.phase >= old.last ||
-        replay.phase - old.first > MostProbes(old)) {
+        replay.phase < old.first || replay.phase >= old.last) {
         return false;
     }
-    // The old path at this phase, from its start by the steps between; a
-    // probe of its parity meets its ties as it did.
+    // The old path at this phase, from its latest point known by the steps
+    // between; a probe of its parity meets its ties as it did.
     const std::int64_t from = replay.phase;
-    std::int64_t oldY = old.start;
-    float fall = old.fallFirst;
-    for (std::int64_t phase = old.first; phase < from; ++phase) {
+    const PathPoint known = PointAtOrBefore(old, oldChecks, from);
+    if (from - known.phase > MostProbes(old)) {
+        return false;
+    }
+    std::int64_t oldY = known.coordinate;
+    float fall = known.phase == old.first ? old.fallFirst : FallSpeedAfter(replay, known.phase);
+    for (std::int64_t phase = known.phase; phase < from; ++phase) {
         ProbedStep probed{};
         if (!ProbeStep<R>(replay, fall, oldY, probed)) {
             return false;
@@ -552,7 +684,14 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
         ProbedStep probed{};
         if (to <= from || probes >= MostProbes(old) ||
             !ProbeStep<R>(replay, before, endY, probed) || probed.tie != Tie::None) {
-            return false;
+            // Where the old end cannot be taken back as far, the jump ends
+            // at the last checkpoint whose shifted coordinate is in the
+            // middle.
+            replay.checking = true;
+            const PathPoint point = LastCheckInMiddle(oldChecks, from, middle, shiftAt);
+            to = point.phase;
+            endY = point.coordinate;
+            break;
         }
         endY -= probed.step;
         --to;
@@ -593,6 +732,10 @@ bool JumpAlong(CycleReplay& replay, const Segment& old) {
     }
     Widen(segment, span.low, span.lowAt);
     Widen(segment, span.high, span.highAt);
+    if (replay.checking) {
+        CheckJumped(replay.checks, oldChecks, from, to - 1, shiftAt);
+        Check(replay.checks, narrow(to), narrow(newEnd));
+    }
     Extend(segment, narrow(to), narrow(newEnd), replay.s.f, Tie::None);
     return true;
 }
@@ -631,7 +774,7 @@ bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh
         StepTo<R>(replay, segment.first);
         // Where the crossing came later, y reaches the middle further on.
         while (replay.phase < segment.last && replay.stepped < replay.budget &&
-               !JumpAlong<R>(replay, segment)) {
+               !JumpAlong<R>(replay, segment, old.checks[i])) {
             if (replay.open && replay.middle.binade == segment.binade) {
                 break; // in the middle but not to be jumped: stepped plainly
             }
