@@ -1115,7 +1115,6 @@ bool Dear(const ReplayRivals& rivals, std::int64_t period, const CycleReplay& re
 // takes them up again soon after. After one handed back for its dear
 // cycles, the next tries come later and later.
 constexpr int kMostReplayMisses = 3;
-
 constexpr std::int64_t kReplayTryShare = 4;
 
 void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period, std::int64_t cycleWork,

@@ -35,7 +35,7 @@
 // where the replay ended the segment.
 template <FlightRule R>
 bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v) {
-    const float lowest = BitCast<float>(segment.binade << lattice_bits::kFractionBits);
+    const float lowest = BinadeStart(segment.binade);
     const BinadeMiddle middle =
         MiddleOf(lowest, ReachOf<R>(v, segment.fallFirst, segment.fallLast));
     if (!middle.room || segment.low < middle.low || segment.high > middle.high) {
@@ -54,7 +54,7 @@ bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v) {
 // The state a segment starts or ends with.
 inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
                                 float v) {
-    const float lowest = BitCast<float>(segment.binade << lattice_bits::kFractionBits);
+    const float lowest = BinadeStart(segment.binade);
     return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
 }
 

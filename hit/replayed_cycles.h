@@ -126,6 +126,11 @@ inline std::uint32_t BinadeBits(float y) {
     return BitCast<std::uint32_t>(y) >> lattice_bits::kFractionBits;
 }
 
+// The float of least magnitude in the binade of those sign and exponent bits.
+inline float BinadeStart(std::uint32_t binade) {
+    return BitCast<float>(binade << lattice_bits::kFractionBits);
+}
+
 // The middle of y's binade for sums that reach as far as `reach` says, give
 // or take the rounding of a double sum: one spacing more covers that.
 inline BinadeMiddle MiddleOf(float y, const SumsReach& reach) {
@@ -280,8 +285,6 @@ void Widen(Path& path, std::int64_t coordinate, std::int64_t at) {
     }
 }
 
-// Ends a segment at phase `at`, its y at a coordinate and f, after a frame
-// that met a tie or not.
 // Keeps every other checkpoint, those at multiples of twice the step.
 inline void ThinChecks(SegmentChecks& checks) {
     const std::int32_t step = 2 * checks.step;
@@ -316,6 +319,8 @@ inline void Check(SegmentChecks& checks, std::int32_t at, std::int32_t coordinat
     checks.coordinate[checks.count++] = coordinate;
 }
 
+// Ends a segment at phase `at`, its y at a coordinate and f, after a frame
+// that met a tie or not.
 inline void Extend(Segment& segment, std::int32_t at, std::int32_t coordinate, float fall,
                    Tie tie) {
     if (tie != Tie::None && segment.tieFrom == kNoTie) {
