@@ -1163,12 +1163,10 @@ std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, const CycleRecord& l
 // recorded, and leaps over the cycles that repeat a replayed one shifted. A
 // cycle that steps more than a watched cycle cost is stepped to its end;
 // stops within the second such in a row, and where the state comes back.
-// Segments keep checkpoints where `checking`, which stays set for the rest
-// of the flight once a replay needed them. False when it cannot start.
+// False when it cannot start.
 template <FlightRule R>
 bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
-                        Tries& tries, ReplayRivals& rivals, std::int64_t cycleWork,
-                        bool& checking) {
+                        Tries& tries, ReplayRivals& rivals, std::int64_t cycleWork) {
     const FlightLoop& loop = flight.loop;
     const std::int64_t period = cycle.period;
     const float v = flight.s.v;
@@ -1188,8 +1186,8 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     }
     CycleRecord records[2];
     records[0].count = 0;
-    CycleReplay replay{loop,  cycle, reach, flight.s, 0,        0,      period,
-                       false, {},    {},    {},       checking, nullptr};
+    CycleReplay replay{loop,  cycle, reach, flight.s, 0,     0, period,
+                       false, {},    {},    {},       false, 0, nullptr};
     ReplayCycle<R>(replay, records[0], records[1]);
     flight.done += period;
     flight.spent += period;
@@ -1234,7 +1232,6 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
             flight.s = replay.s;
             flight.watch = WatchFrom(before, flight.done - period);
             visits.count = 0;
-            checking = replay.checking;
             return true;
         }
         const CycleRecord& latestCycle = records[latest];
@@ -1261,7 +1258,6 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     flight.s = replay.s;
     flight.watch.seen = false;
     visits.count = 0;
-    checking = replay.checking;
     if (mostlyDear()) {
         WatchRivals(rivals, flight);
         MissedReplay(tries, flight.done, period, cycleWork, kMostMisses);
@@ -1326,7 +1322,6 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     Tries held{0, 0, 0};
     Tries replayed{0, 0, 0};
     ReplayRivals rivals{0, 0, false, 0, 0};
-    bool replayChecks = false;
     FallSpeedCycle cycle; // traced the first time f is at m
     cycle.period = 0;
     cycle.mapped = false;
@@ -1367,8 +1362,8 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                     (visits.count > 1 && flight.done >= held.next &&
                      TakeHeldCycles<R>(flight, cycle, visits, held)) ||
                     (flight.done >= replayed.next &&
-                     TakeReplayedCycles<R>(flight, cycle, visits, replayed, rivals, measuredWork,
-                                           replayChecks))) {
+                     TakeReplayedCycles<R>(flight, cycle, visits, replayed, rivals,
+                                           measuredWork))) {
                     continue;
                 }
             }

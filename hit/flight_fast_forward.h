@@ -63,17 +63,18 @@
 //    changes by one at the first tie, where one path rounds up and the
 //    other down, and is even from there. Only the crossings between
 //    segments are stepped, recorded as they move; checkpoints along each
-//    segment bound how far a crossing that moved far is stepped. Tried
-//    after the repeats, once a watched cycle cost a sixteenth of its frames
-//    plainly (4096 frames on longer cycles). A cycle that steps more than
-//    the watched one cost is stepped to its end and recorded for the next;
-//    two such in a row end the replay, and so do cycles that are mostly
-//    dear, after 64 of them: at first those that step more than a
-//    sixteenth of their frames; once the other skips have been watched
-//    over 64 cycles between replays so ended, those that cost more than
-//    the other skips did a cycle, their checks included. After a replay
-//    that did not pay, the next comes four times later: 63 cycles later at
-//    the most, but for one ended by its dear cycles.
+//    segment, kept for 16 cycles after a jump needed one, bound how far a
+//    crossing that moved far is stepped. Tried after the repeats, once a
+//    watched cycle cost a sixteenth of its frames plainly (4096 frames on
+//    longer cycles). A cycle that steps more than the watched one cost is
+//    stepped to its end and recorded for the next; two such in a row end
+//    the replay, and so do cycles that are mostly dear, after 64 of them:
+//    at first those that step more than a sixteenth of their frames; once
+//    the other skips have been watched over 64 cycles between replays so
+//    ended, those that cost more than the other skips did a cycle, their
+//    checks included. After a replay that did not pay, the next comes four
+//    times later: 63 cycles later at the most, but for one ended by its
+//    dear cycles.
 //    Leaps (leapt_cycles.h): after a replayed cycle, the cycles that repeat
 //    it shifted, as repeated cycles across binades would take them, are
 //    leapt over at once, where the roundings' needs allow more than one.

@@ -47,8 +47,10 @@
 // be taken back far enough, the jump ends at the last one whose shifted
 // coordinate lies in the middle. So a crossing that moves by thousands of
 // frames a cycle costs the frames to the next checkpoint, not the rest of
-// the segment. Frames the jumps do not take are stepped plainly, and
-// recorded as they are, so the record follows the crossings as they move.
+// the segment. Segments keep them only in the cycles soon after a jump
+// needed them, most replays needing none. Frames the jumps do not take are
+// stepped plainly, and recorded as they are, so the record follows the
+// crossings as they move.
 #ifndef QUORVANE_REPLAYED_CYCLES_H
 #define QUORVANE_REPLAYED_CYCLES_H
 
@@ -195,9 +197,12 @@ inline constexpr std::int32_t kNoTie = INT32_MAX;
 // apart and at least 256: a crossing that moved far is compared with the
 // old path from the nearest one, while shorter moves are probed from the
 // segment's ends for less than keeping them costs. A segment that would
-// keep more keeps every other one.
+// keep more keeps every other one. Segments keep them for 16 cycles after
+// a jump that needed them: where crossings move far, one does every few
+// cycles.
 inline constexpr int kMostChecks = 16;
 inline constexpr std::int32_t kFirstCheckStep = 256;
+inline constexpr std::int64_t kCheckedCycles = 16;
 
 // A stretch of one cycle in the middle of one binade: y after `first`
 // frames from m to y after `last` frames, every one in the middle.
@@ -263,10 +268,12 @@ struct CycleReplay {
     BinadeMiddle middle;
     Segment current;
     SegmentChecks checks; // of the segment `current`
-    // Whether segments keep checkpoints: from the first jump in the flight
-    // whose end could not be taken back far enough, as the replays that
-    // never meet one would pay for them for nothing.
+    // Whether segments keep checkpoints: in the cycles soon after a jump
+    // needed them, to start from or to end at, and in the rest of its own.
+    // A replay starts as if one just had: a cycle without them would step
+    // plainly the rest of every segment whose jump needs one.
     bool checking;
+    std::int64_t sinceNeeded; // cycles begun since a jump needed them
     CycleRecord* record;
 };
 
@@ -641,6 +648,12 @@ PathPoint LastCheckInMiddle(const SegmentChecks& old, std::int64_t from, const B
     return {from, 0};
 }
 
+// A jump that compares the old path from a checkpoint, or ends at one.
+inline void NeedChecks(CycleReplay& replay) {
+    replay.checking = true;
+    replay.sinceNeeded = 0;
+}
+
 // Jumps over the shared phases of the old segment from y in its middle at
 // this phase, when the shifted path stays there; false where it cannot.
 template <FlightRule R>
@@ -654,6 +667,9 @@ bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& old
     // The old path at this phase, from its latest point known by the steps
     // between; a probe of its parity meets its ties as it did.
     const std::int64_t from = replay.phase;
+    if (from - old.first > MostProbes(old)) {
+        NeedChecks(replay);
+    }
     const PathPoint known = PointAtOrBefore(old, oldChecks, from);
     if (from - known.phase > MostProbes(old)) {
         return false;
@@ -692,7 +708,7 @@ bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& old
             // Where the old end cannot be taken back as far, the jump ends
             // at the last checkpoint whose shifted coordinate is in the
             // middle.
-            replay.checking = true;
+            NeedChecks(replay);
             const PathPoint point = LastCheckInMiddle(oldChecks, from, middle, shiftAt);
             to = point.phase;
             endY = point.coordinate;
@@ -770,6 +786,8 @@ template <FlightRule R>
 bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh) {
     fresh.count = 0;
     replay.record = &fresh;
+    replay.checking = replay.sinceNeeded < kCheckedCycles;
+    ++replay.sinceNeeded;
     replay.phase = 0;
     replay.open = false;
     replay.middle = MiddleOf(replay.s.y, replay.reach);
