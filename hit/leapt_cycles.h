@@ -64,8 +64,16 @@ struct RecordedCycle {
     FlightState start;
 };
 
+// Whether the needs gathered so far allow one shift at least; more frames
+// only add to them.
+inline bool AllowShift(const ShiftNeeds& needs) {
+    return needs.shiftBit >= needs.unit && needs.room >= std::fabs(needs.shift);
+}
+
 // The needs of a recorded cycle's crossings, stepped again from a to b; the
-// work of it is added. False where the frames do not run as recorded.
+// work of it is added. False where the frames do not run as recorded, or
+// once the needs allow no shift, which most often a crossing shows long
+// before the last.
 template <FlightRule R>
 bool NeedsOfCrossings(const FlightLoop& loop, std::int64_t period, const CycleRecord& record,
                       const FlightState& a, const FlightState& b, ShiftNeeds& needs,
@@ -75,7 +83,7 @@ bool NeedsOfCrossings(const FlightLoop& loop, std::int64_t period, const CycleRe
     for (int i = 0; i < record.count; ++i) {
         const Segment& segment = record.segment[i];
         work += (segment.first - phase) * kNeedsFrameWork;
-        if (!NeedsOfFrames<R>(loop, s, segment.first - phase, needs) ||
+        if (!NeedsOfFrames<R>(loop, s, segment.first - phase, needs) || !AllowShift(needs) ||
             !SameState(s, SegmentState(segment, segment.fallFirst, segment.start, a.v))) {
             return false;
         }
