@@ -83,25 +83,20 @@ struct SumsReach {
 // values: the sums move one way with f.
 template <FlightRule R>
 SumsReach ReachOf(float v, float fallFrom, float fallTo) {
-    SumsReach reach{};
-    for (int negative = 0; negative < 2; ++negative) {
-        const double sign = negative != 0 ? -1.0 : 1.0;
-        double away = 0;
-        double toward = 0;
-        for (float fall : {fallFrom, fallTo}) {
-            // v keeps its bits, so a frame's state before and after give
-            // the same speed.
-            const FlightState state{fall, v, 0};
-            const Addends add = AddendsOf<R>(state, state);
-            for (double moved : {static_cast<double>(add.a), ExactIncrement<R>(add)}) {
-                away = std::max(away, sign * moved);
-                toward = std::max(toward, -sign * moved);
-            }
+    // How far the sums move y, up and down.
+    double up = 0;
+    double down = 0;
+    for (float fall : {fallFrom, fallTo}) {
+        // v keeps its bits, so a frame's state before and after give the
+        // same speed.
+        const FlightState state{fall, v, 0};
+        const Addends add = AddendsOf<R>(state, state);
+        for (double moved : {static_cast<double>(add.a), ExactIncrement<R>(add)}) {
+            up = std::max(up, moved);
+            down = std::max(down, -moved);
         }
-        reach.away[negative] = away;
-        reach.toward[negative] = toward;
     }
-    return reach;
+    return {{up, down}, {down, up}};
 }
 
 // The reach of a frame's sums where v is fixed and f runs over its cycle.
