@@ -400,6 +400,13 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_ending_at_checkpoints, 0x645C3F80
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_ending_at_checkpoints_shorter_cycles, 0x580C0000,
                   0x4BFFFD3B, 0x4F7FCCA6, 0xD88C0000)
     ->Unit(benchmark::kMillisecond);
+// Cycles of 1,505,757 frames, one replay in six stepping more than the
+// other skips cost a cycle: the rest of such a cycle is replayed, not
+// stepped plainly (0.9 s when it was). Flights of this kind are the
+// slowest known.
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_going_on_past_their_budget, 0x6065D15A, 0x53F16E84,
+                  0x56A03279, 0xE0E5C41B)
+    ->Unit(benchmark::kMillisecond);
 
 // The batch front end on a mix of lines: examples, long flights, errors.
 void BatchThroughput(benchmark::State& state) {

@@ -1161,7 +1161,7 @@ std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, const CycleRecord& l
 // Replays whole cycles from this visit to m, each from the record of the one
 // before, where v keeps its bits; the first is stepped plainly to be
 // recorded, and leaps over the cycles that repeat a replayed one shifted. A
-// cycle that steps more than a watched cycle cost is stepped to its end;
+// cycle that steps more than a watched cycle cost is replayed to its end;
 // stops within the second such in a row, and where the state comes back.
 // False when it cannot start.
 template <FlightRule R>
@@ -1211,10 +1211,10 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         latest = 1 - latest;
         if (!whole && !overran && replayed > 0) {
             // A cycle past the budget, once in a while after one within it,
-            // is stepped to its end and recorded, for the next to replay
+            // is replayed to its end and recorded, for the next to replay
             // from.
             replay.budget = replay.stepped + period;
-            whole = FinishCycle<R>(replay);
+            whole = ReplayRest<R>(replay, old);
             overran = true;
         } else {
             overran = false;

@@ -67,7 +67,7 @@
 //    crossing that moved far is stepped. Tried after the repeats, once a
 //    watched cycle cost a sixteenth of its frames plainly (4096 frames on
 //    longer cycles). A cycle that steps more than the watched one cost is
-//    stepped to its end and recorded for the next; two such in a row end
+//    replayed to its end and recorded for the next; two such in a row end
 //    the replay, and so do cycles that are mostly dear, after 64 of them:
 //    at first those that step more than a sixteenth of their frames; once
 //    the other skips have been watched over 64 cycles between replays so

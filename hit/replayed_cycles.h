@@ -774,19 +774,12 @@ bool FinishCycle(CycleReplay& replay) {
     return true;
 }
 
-// Steps the cycle from a visit to m to the next, jumping along the old
-// record's segments where it can, and records it in `fresh`. False where
-// the budget ran out first, somewhere within the cycle.
+// Steps the cycle on from its phase to the next visit to m, jumping along
+// the old record's segments where it can. False where the budget ran out
+// first; a larger one lets it go on from there. Old segments that end
+// before the phase are passed over.
 template <FlightRule R>
-bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh) {
-    fresh.count = 0;
-    replay.record = &fresh;
-    replay.checking = replay.sinceNeeded < kCheckedCycles;
-    ++replay.sinceNeeded;
-    replay.phase = 0;
-    replay.open = false;
-    replay.middle = MiddleOf(replay.s.y, replay.reach);
-    Follow(replay, Tie::None);
+bool ReplayRest(CycleReplay& replay, const CycleRecord& old) {
     for (int i = 0; i < old.count && replay.stepped < replay.budget; ++i) {
         const Segment& segment = old.segment[i];
         StepTo<R>(replay, segment.first);
@@ -800,6 +793,22 @@ bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh
         }
     }
     return FinishCycle<R>(replay);
+}
+
+// Steps the cycle from a visit to m to the next, jumping along the old
+// record's segments where it can, and records it in `fresh`. False where
+// the budget ran out first, somewhere within the cycle.
+template <FlightRule R>
+bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh) {
+    fresh.count = 0;
+    replay.record = &fresh;
+    replay.checking = replay.sinceNeeded < kCheckedCycles;
+    ++replay.sinceNeeded;
+    replay.phase = 0;
+    replay.open = false;
+    replay.middle = MiddleOf(replay.s.y, replay.reach);
+    Follow(replay, Tie::None);
+    return ReplayRest<R>(replay, old);
 }
 
 #endif

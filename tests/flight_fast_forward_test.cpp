@@ -546,9 +546,10 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
     // Flights of the kind without a frame limit, where the speed adds before
     // the fall speed: each runs its 2^31 - 1 frames, its state never
     // repeating, but for the seventh, whose state comes back after 94
-    // million; the fifth one's segments meet ties, and the last one's
+    // million; the fifth one's segments meet ties, the eighth one's
     // crossings move thousands of frames a cycle, its jumps ending at the
-    // segments' checkpoints.
+    // segments' checkpoints, and the last one's replays go past their
+    // budget.
     const Bits4 endless[] = {{0x25183F97u, 0x00000000u, 0x21188B79u, 0xA5983F33u},
                              {0x2F91F6D0u, 0x00000000u, 0x2991FBC0u, 0xB011F730u},
                              {0x3FD1651Bu, 0x00000000u, 0x3AD18019u, 0xC05165E9u},
@@ -556,7 +557,8 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
                              {0x473BE800u, 0x3AFFFDA8u, 0x40A4B912u, 0xC7BBE800u},
                              {0x3B99CE9Du, 0x00000000u, 0x367B4A88u, 0xBC19CE8Fu},
                              {0x46695951u, 0x399AEBA2u, 0x40B03C31u, 0xC6E9594Eu},
-                             {0x645C3F80u, 0x00000000u, 0x5B800000u, 0xE4DC3C00u}};
+                             {0x645C3F80u, 0x00000000u, 0x5B800000u, 0xE4DC3C00u},
+                             {0x6065D15Au, 0x53F16E84u, 0x56A03279u, 0xE0E5C41Bu}};
     if (LongFlights()) {
         for (const Bits4& b : endless) {
             ExpectSameUntilSlowToItsEnd(FromBits(b.v), FromBits(b.c), FromBits(b.g), FromBits(b.m));
