@@ -5,12 +5,25 @@
 #define QUORVANE_FLOOR_SUM_H
 
 #include <cstdint>
+#include <limits>
 
 using Wide = __int128;
 
+// x / d rounded toward 0, for d > 0. Where both fit in 64 bits, as they
+// most often do, the division takes 64 bits: one of 128 bits is a call
+// that costs several times more.
+inline Wide Quotient(Wide x, Wide d) {
+    constexpr Wide kLeast = std::numeric_limits<std::int64_t>::min();
+    constexpr Wide kMost = std::numeric_limits<std::int64_t>::max();
+    if (x >= kLeast && x <= kMost && d > 0 && d <= kMost) {
+        return static_cast<std::int64_t>(x) / static_cast<std::int64_t>(d);
+    }
+    return x / d;
+}
+
 // floor(x / d) and x - d floor(x / d) for d > 0, any sign of x.
 inline Wide FloorDivide(Wide x, Wide d) {
-    const Wide q = x / d;
+    const Wide q = Quotient(x, d);
     return q * d > x ? q - 1 : q;
 }
 inline Wide FloorModulo(Wide x, Wide d) {
@@ -35,8 +48,8 @@ inline Wide FloorSum(Wide n, Wide m, Wide a, Wide b) {
         if (top < m) {
             break;
         }
-        n = top / m;
-        b = top % m;
+        n = Quotient(top, m);
+        b = top - n * m;
         const Wide swapped = m;
         m = a;
         a = swapped;

@@ -34,6 +34,26 @@ TEST(LineSums, FloorSumsAddTheFloorsUp) {
     }
 }
 
+// Floors within 64 bits and past them: q d <= x < (q + 1) d.
+TEST(LineSums, FloorsDivideWithinAndPast64Bits) {
+    std::mt19937_64 random(7);
+    // A random magnitude below 2^bits, bits below 128.
+    const auto wide = [&](int bits) {
+        using Unsigned = unsigned __int128;
+        const Unsigned x = static_cast<Unsigned>(random()) << 64 | random();
+        return static_cast<Wide>(x >> (128 - bits));
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const Wide magnitude = wide(1 + static_cast<int>(random() % 120));
+        const Wide x = random() % 2 == 0 ? magnitude : -magnitude;
+        const Wide d = 1 + wide(1 + static_cast<int>(random() % 100));
+        const Wide q = FloorDivide(x, d);
+        const Wide r = x - q * d;
+        ASSERT_TRUE(r >= 0 && r < d) << "case " << i;
+        ASSERT_TRUE(FloorModulo(x, d) == r) << "case " << i;
+    }
+}
+
 float FromBits(std::uint32_t bits) {
     return BitCast<float>(bits);
 }
