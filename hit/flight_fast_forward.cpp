@@ -1186,8 +1186,10 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     }
     CycleRecord records[2];
     records[0].count = 0;
-    CycleReplay replay{loop,  cycle, reach, flight.s, 0,     0, period,
-                       false, {},    {},    {},       false, 0, nullptr};
+    KeptMiddles kept;
+    ForgetMiddles(kept);
+    CycleReplay replay{loop, cycle, reach, flight.s, 0, 0,       period, false,
+                       {},   {},    {},    false,    0, nullptr, &kept};
     ReplayCycle<R>(replay, records[0], records[1]);
     flight.done += period;
     flight.spent += period;

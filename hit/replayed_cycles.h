@@ -153,6 +153,32 @@ inline BinadeMiddle MiddleOf(float y, const SumsReach& reach) {
     return middle;
 }
 
+// The middles of the binades y crossed lately, by sign and the exponent's
+// low bits: a replay crosses the same few dozen binades every cycle, and
+// working out a middle costs more than the frame that crosses into it. A
+// middle depends on its binade alone where the sums' reach is fixed.
+inline constexpr int kKeptMiddles = 32;
+
+struct KeptMiddles {
+    BinadeMiddle middle[kKeptMiddles];
+};
+
+inline void ForgetMiddles(KeptMiddles& kept) {
+    for (BinadeMiddle& middle : kept.middle) {
+        middle.binade = UINT32_MAX;
+    }
+}
+
+inline const BinadeMiddle& KeptMiddleOf(KeptMiddles& kept, float y, const SumsReach& reach) {
+    const std::uint32_t binade = BinadeBits(y);
+    constexpr std::uint32_t kLowExponentBits = 15;
+    BinadeMiddle& slot = kept.middle[(binade & kLowExponentBits) | (binade >> 8) << 4];
+    if (slot.binade != binade) {
+        slot = MiddleOf(y, reach);
+    }
+    return slot;
+}
+
 inline bool InMiddle(std::int64_t coordinate, const BinadeMiddle& middle) {
     return coordinate >= middle.low && coordinate <= middle.high;
 }
@@ -270,6 +296,7 @@ struct CycleReplay {
     bool checking;
     std::int64_t sinceNeeded; // cycles begun since a jump needed them
     CycleRecord* record;
+    KeptMiddles* kept; // of this reach
 };
 
 // Widens the extremes of a path, a segment's or one over some phases, to a
@@ -406,7 +433,7 @@ inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
         if (BinadeBits(replay.s.y) == replay.middle.binade) {
             return;
         }
-        replay.middle = MiddleOf(replay.s.y, replay.reach);
+        replay.middle = KeptMiddleOf(*replay.kept, replay.s.y, replay.reach);
         if (InMiddle(replay.s.y, replay.middle, y)) {
             OpenSegment(replay, y);
         }
@@ -806,7 +833,7 @@ bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh
     ++replay.sinceNeeded;
     replay.phase = 0;
     replay.open = false;
-    replay.middle = MiddleOf(replay.s.y, replay.reach);
+    replay.middle = KeptMiddleOf(*replay.kept, replay.s.y, replay.reach);
     Follow(replay, Tie::None);
     return ReplayRest<R>(replay, old);
 }

@@ -40,6 +40,8 @@ TEST(ReplayedCycles, AReplayCutShortGoesOnWhereItStopped) {
         const std::int64_t period = cycle.period;
         const FlightLoop loop{kRule, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
         none.count = 0;
+        static KeptMiddles kept;
+        ForgetMiddles(kept);
         CycleReplay replay{loop,
                            cycle,
                            ReachOf<kRule>(v, cycle),
@@ -53,7 +55,8 @@ TEST(ReplayedCycles, AReplayCutShortGoesOnWhereItStopped) {
                            {},
                            false,
                            0,
-                           nullptr};
+                           nullptr,
+                           &kept};
         // The first cycle stepped plainly and recorded, the next replayed.
         ASSERT_TRUE(ReplayCycle<kRule>(replay, none, first));
         const FlightState start = replay.s;
