@@ -171,8 +171,11 @@ inline void ForgetMiddles(KeptMiddles& kept) {
 
 inline const BinadeMiddle& KeptMiddleOf(KeptMiddles& kept, float y, const SumsReach& reach) {
     const std::uint32_t binade = BinadeBits(y);
-    constexpr std::uint32_t kLowExponentBits = 15;
-    BinadeMiddle& slot = kept.middle[(binade & kLowExponentBits) | (binade >> 8) << 4];
+    // Half the slots for each sign, the top one of the binade's nine bits,
+    // by the exponent's low four.
+    const std::uint32_t sign = binade >> 8;
+    const std::uint32_t lowExponent = binade & 0xF;
+    BinadeMiddle& slot = kept.middle[sign * (kKeptMiddles / 2) + lowExponent];
     if (slot.binade != binade) {
         slot = MiddleOf(y, reach);
     }
