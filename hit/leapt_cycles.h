@@ -64,12 +64,6 @@ struct RecordedCycle {
     FlightState start;
 };
 
-// Whether the needs gathered so far allow one shift at least; more frames
-// only add to them.
-inline bool AllowShift(const ShiftNeeds& needs) {
-    return needs.shiftBit >= needs.unit && needs.room >= std::fabs(needs.shift);
-}
-
 // The needs of a recorded cycle's crossings, stepped again from a to b; the
 // work of it is added. False where the frames do not run as recorded, or
 // once the needs allow no shift, which most often a crossing shows long
@@ -122,7 +116,7 @@ StretchRepeats LeapsOf(const FlightLoop& loop, const FallSpeedCycle& cycle,
         }
     }
     offGrid = needs.shiftBit < needs.unit;
-    if (offGrid || !(needs.room >= std::fabs(shift))) {
+    if (!AllowShift(needs)) {
         return repeats;
     }
     for (int c = 0; c < count; ++c) {

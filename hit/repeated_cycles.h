@@ -165,6 +165,12 @@ struct ShiftNeeds {
     double room;
 };
 
+// Whether the needs gathered so far allow one shift at least: D on their
+// grid, and room for it. More frames only add to them.
+inline bool AllowShift(const ShiftNeeds& needs) {
+    return needs.shiftBit >= needs.unit && needs.room >= std::fabs(needs.shift);
+}
+
 // The exact error of the double sum of a and b (two-sum).
 inline double SumError(double a, double b, double sum) {
     const double bPart = sum - a;
@@ -260,7 +266,7 @@ inline void ShiftRepeats(StretchRepeats& repeats, const ShiftNeeds& needs, std::
                          std::int64_t most) {
     using namespace double_bits;
     const double shift = needs.shift;
-    if (needs.shiftBit < needs.unit || !(needs.room >= std::fabs(shift))) {
+    if (!AllowShift(needs)) {
         return;
     }
     // j D is exact in double while j times D's odd part stays below 2^53.
