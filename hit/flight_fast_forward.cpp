@@ -1188,8 +1188,8 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     records[0].count = 0;
     KeptMiddles kept;
     ForgetMiddles(kept);
-    CycleReplay replay{loop, cycle, reach, flight.s, 0, 0,       period, false,
-                       {},   {},    {},    false,    0, nullptr, &kept};
+    CycleReplay replay{loop,  cycle, reach, flight.s, 0, 0,       period,
+                       false, {},    {},    {},       0, nullptr, &kept};
     ReplayCycle<R>(replay, records[0], records[1]);
     flight.done += period;
     flight.spent += period;

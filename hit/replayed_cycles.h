@@ -292,15 +292,20 @@ struct CycleReplay {
     BinadeMiddle middle;
     Segment current;
     SegmentChecks checks; // of the segment `current`
-    // Whether segments keep checkpoints: in the cycles soon after a jump
-    // needed them, to start from or to end at, and in the rest of its own.
-    // A replay starts as if one just had: a cycle without them would step
-    // plainly the rest of every segment whose jump needs one.
-    bool checking;
-    std::int64_t sinceNeeded; // cycles begun since a jump needed them
+    // Cycles begun since a jump needed checkpoints, to start from or to end
+    // at. A replay starts as if one just had: a cycle without them would
+    // step plainly the rest of every segment whose jump needs one.
+    std::int64_t sinceNeeded;
     CycleRecord* record;
     KeptMiddles* kept; // of this reach
 };
+
+// Whether segments keep checkpoints: in the rest of the cycle where a jump
+// needed them and the 16 after. Replays whose jumps seldom need them would
+// pay for them for nothing.
+inline bool Checking(const CycleReplay& replay) {
+    return replay.sinceNeeded <= kCheckedCycles;
+}
 
 // Widens the extremes of a path, a segment's or one over some phases, to a
 // coordinate it takes at phase `at`.
@@ -366,6 +371,16 @@ inline void Extend(Segment& segment, std::int32_t at, std::int32_t coordinate, f
     segment.end = coordinate;
     segment.fallLast = fall;
     Widen(segment, coordinate, at);
+}
+
+// Extends the open segment to phase `at`, keeping a checkpoint there where
+// segments keep them.
+inline void ExtendChecked(Segment& segment, SegmentChecks& checks, bool checking, std::int32_t at,
+                          std::int32_t coordinate, float fall, Tie tie) {
+    Extend(segment, at, coordinate, fall, tie);
+    if (checking) {
+        Check(checks, at, coordinate);
+    }
 }
 
 // Keeps a closed segment in the record, in place of the shortest kept one
@@ -446,11 +461,9 @@ inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
         OpenSegment(replay, y);
         return;
     }
-    const auto at = static_cast<std::int32_t>(replay.phase);
-    Extend(replay.current, at, static_cast<std::int32_t>(y), replay.s.f, tie);
-    if (replay.checking) {
-        Check(replay.checks, at, static_cast<std::int32_t>(y));
-    }
+    ExtendChecked(replay.current, replay.checks, Checking(replay),
+                  static_cast<std::int32_t>(replay.phase), static_cast<std::int32_t>(y), replay.s.f,
+                  tie);
 }
 
 // One frame stepped as the loop steps it; the double sum rounded for y.
@@ -488,7 +501,7 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
         const std::uint32_t lowBits = replay.middle.lowBits;
         const std::uint32_t span = replay.middle.span;
         const auto low = static_cast<std::int32_t>(replay.middle.low);
-        const bool checking = replay.checking;
+        const bool checking = Checking(replay);
         Tie tie = Tie::None;
         bool left = false;
         while (phase < last) {
@@ -500,12 +513,8 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
                 left = true;
                 break;
             }
-            const auto at = static_cast<std::int32_t>(phase);
-            const std::int32_t coordinate = low + static_cast<std::int32_t>(above);
-            Extend(segment, at, coordinate, s.f, tie);
-            if (checking) {
-                Check(replay.checks, at, coordinate);
-            }
+            ExtendChecked(segment, replay.checks, checking, static_cast<std::int32_t>(phase),
+                          low + static_cast<std::int32_t>(above), s.f, tie);
         }
         replay.current = segment;
         replay.s = s;
@@ -675,7 +684,6 @@ PathPoint LastCheckInMiddle(const SegmentChecks& old, std::int64_t from, const B
 
 // A jump that compares the old path from a checkpoint, or ends at one.
 inline void NeedChecks(CycleReplay& replay) {
-    replay.checking = true;
     replay.sinceNeeded = 0;
 }
 
@@ -778,11 +786,12 @@ bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& old
     }
     Widen(segment, span.low, span.lowAt);
     Widen(segment, span.high, span.highAt);
-    if (replay.checking) {
+    const bool checking = Checking(replay);
+    if (checking) {
         CheckJumped(replay.checks, oldChecks, from, to - 1, shiftAt);
-        Check(replay.checks, narrow(to), narrow(newEnd));
     }
-    Extend(segment, narrow(to), narrow(newEnd), replay.s.f, Tie::None);
+    ExtendChecked(segment, replay.checks, checking, narrow(to), narrow(newEnd), replay.s.f,
+                  Tie::None);
     return true;
 }
 
@@ -832,7 +841,6 @@ template <FlightRule R>
 bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh) {
     fresh.count = 0;
     replay.record = &fresh;
-    replay.checking = replay.sinceNeeded < kCheckedCycles;
     ++replay.sinceNeeded;
     replay.phase = 0;
     replay.open = false;

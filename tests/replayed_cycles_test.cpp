@@ -42,21 +42,11 @@ TEST(ReplayedCycles, AReplayCutShortGoesOnWhereItStopped) {
         none.count = 0;
         static KeptMiddles kept;
         ForgetMiddles(kept);
-        CycleReplay replay{loop,
-                           cycle,
-                           ReachOf<kRule>(v, cycle),
-                           {m, v, 0.0f},
-                           0,
-                           0,
-                           period,
-                           false,
-                           {},
-                           {},
-                           {},
-                           false,
-                           0,
-                           nullptr,
-                           &kept};
+        CycleReplay replay{loop,         cycle, ReachOf<kRule>(v, cycle),
+                           {m, v, 0.0f}, 0,     0,
+                           period,       false, {},
+                           {},           {},    0,
+                           nullptr,      &kept};
         // The first cycle stepped plainly and recorded, the next replayed.
         ASSERT_TRUE(ReplayCycle<kRule>(replay, none, first));
         const FlightState start = replay.s;
