@@ -377,9 +377,9 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_dear_beside_dearer_repeats, 0x15F
 // at a time: 856,000 cycles of 2,508 frames, y swinging from about 1 to -2
 // and back through 0 in each (1.3 s when each was replayed); 787,000 of
 // 2,728 frames whose nets lie off their roundings' grid now and then, so
-// that two cycles are leapt over as one (1.25 s); and 17,000 of 5,424
-// frames whose y swings by 5e5 a cycle and moves by 48, each leap taking a
-// few cycles before a crossing reaches its binade's end (0.77 s).
+// that two cycles are leapt over as one (1.25 s); and 396,000 of 5,424
+// frames whose y swings by 2e7 a cycle and moves by about 52, each leap
+// taking a few cycles before a crossing reaches its binade's end (0.77 s).
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, leaps_over_cycles_shifted, 0x3B99CE9D, 0x00000000,
                   0x367B4A88, 0xBC19CE8F)
     ->Unit(benchmark::kMillisecond);

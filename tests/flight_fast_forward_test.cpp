@@ -539,7 +539,7 @@ TEST(FlightFastForward, MatchesSteppingWhereEachCycleIsReplayedFromTheLast) {
                 FromBits(0x10CC449Bu), FromBits(0x9687FFFDu), Limit(n)},
                false);
     // Cycles of 5,424 frames leapt over a few at a time, now and then two
-    // as one, where y swings by 5e5 a cycle and moves by 48.
+    // as one, where y swings by 2e7 a cycle and moves by about 52.
     ExpectSame({Loop::AirForFrames, FromBits(0x46695951u), FromBits(0x399AEBA2u),
                 FromBits(0x40B03C31u), FromBits(0xC6E9594Eu), Limit(n)},
                false);
