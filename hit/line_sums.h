@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Runs along lines shorter than this cost more in floor sums than stepping
 // their frames.
@@ -195,6 +196,52 @@ inline Wide TiedStepsOver(const StepLine& line, const Ties& ties, std::int64_t n
     return upper - lower;
 }
 
+// The first s >= 0 where a s^2 + b s + c passes 0, infinity where it never
+// does; 0 where it is past it already.
+inline double FirstPastZero(double a, double b, double c) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    if (c > 0) {
+        return 0;
+    }
+    if (a == 0) {
+        return b > 0 ? -c / b : kNever;
+    }
+    // With c <= 0 the roots have opposite signs where a > 0; where a < 0,
+    // the same sign, that of b. Either way the one sought is
+    // (-b + root) / 2a, written for b > 0 so that nothing cancels.
+    const double discriminant = b * b - 4 * a * c;
+    if (discriminant < 0 || (a < 0 && b <= 0)) {
+        return kNever;
+    }
+    const double root = std::sqrt(discriminant);
+    return b > 0 ? -2 * c / (b + root) : (root - b) / (2 * a);
+}
+
+// Whether a path surely stays within bounds, or possibly does.
+enum class Stay { Surely, Possibly };
+
+// The most frames up to n over which the steps' path stays within `below`
+// and `above`, surely or possibly, as the line L / M of the steps tells.
+// A frame's upper step lies less than one below L / M, and at a tie, where
+// L / M lies Q / 2M = 2^-30 above a whole number, its lower step less than
+// one and 2^-30: after i frames the path lies within the sum of L / M less
+// i (1 + 2^-30) and that sum, both a + b i + c i^2 for some a, b and c. This
+// only picks the frames to try: the floor sums decide.
+inline std::int64_t FramesWithin(const StepLine& line, std::int64_t n, Wide below, Wide above,
+                                 Stay stay) {
+    const double m = static_cast<double>(line.m);
+    // The sum over i frames is rate i + growth i (i - 1) / 2.
+    const double rate = static_cast<double>(line.first) / m;
+    const double growth = static_cast<double>(line.slope) / m;
+    const double upper = rate - growth / 2;
+    const double lower = upper - 1 - 0x1p-30;
+    const double top = stay == Stay::Surely ? upper : lower;
+    const double bottom = stay == Stay::Surely ? lower : upper;
+    const double frames = std::min(FirstPastZero(growth / 2, top, -static_cast<double>(above)),
+                                   FirstPastZero(-growth / 2, -bottom, static_cast<double>(below)));
+    return frames < static_cast<double>(n) ? static_cast<std::int64_t>(frames) : n;
+}
+
 // The largest of an addend's magnitudes on its line over t from 0 to frames.
 inline double MostOf(const AddendLine& addend, const FloatLattice& lattice, std::int64_t frames) {
     if (!lattice.valid) {
@@ -269,9 +316,20 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
     const std::int64_t sign = yl.negative ? -1 : 1; // a negative lattice counts magnitudes
     const bool onGrid = (speed.left || speed.exponent >= deltaExponent) &&
                         (fallAddend.left || fallAddend.exponent >= deltaExponent);
+    // The path in upper steps stays within these: a negative lattice counts
+    // magnitudes. Near a binade's end it leaves within a few frames, often
+    // before a run would pay: the line tells without a floor sum.
+    const Wide below = sign > 0 ? lowest - start : start - highest;
+    const Wide above = sign > 0 ? highest - start : start - lowest;
+    n = FramesWithin(line, n, below, above, Stay::Possibly);
+    if (n < kShortestLineRun) {
+        return none;
+    }
     const Ties ties = onGrid ? ExactTies(line, n) : Ties{0, 1, 0, 0};
     constexpr int kShortenings = 8;
-    for (int attempt = 0; attempt < kShortenings && n >= kShortestLineRun; ++attempt, n /= 2) {
+    std::int64_t next = n;
+    for (int attempt = 0; attempt < kShortenings && n >= kShortestLineRun; ++attempt, n = next) {
+        next = n / 2;
         if (!onGrid && TiesOver(line, n) != 0) {
             continue;
         }
@@ -293,6 +351,11 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
         const std::int64_t greatest =
             start + static_cast<std::int64_t>(sign > 0 ? highPath : -lowPath);
         if (least < lowest || greatest > highest) {
+            // The first try ends where the path possibly stays: the next
+            // where it surely does, and each after it is half as long.
+            if (attempt == 0) {
+                next = FramesWithin(line, n - 1, below, above, Stay::Surely);
+            }
             continue;
         }
         // Frame n starts with v and f after n - 1 frames; along their lines

@@ -54,6 +54,62 @@ TEST(LineSums, FloorsDivideWithinAndPast64Bits) {
     }
 }
 
+// The frames over which a path along a line of steps surely stays within
+// its bounds, and those over which it possibly does, against the path added
+// up frame by frame: every frame up to the first stays within, and some
+// frame up to one past the second surely leaves (the upper steps below the
+// bounds, or the path with every tie's step lowered above them).
+TEST(LineSums, PathsStayWithinTheFramesTheirLineTells) {
+    std::mt19937_64 random(9);
+    constexpr std::int64_t kFrames = 3000;
+    int left = 0;
+    for (int i = 0; i < 3000; ++i) {
+        StepLine line{};
+        line.q = Wide{1} << (random() % 8);
+        line.m = line.q << 29;
+        const auto below = [&](Wide bound) { return static_cast<Wide>(random() % bound); };
+        // Steps of up to 40 either way, changing by up to 80 over the frames
+        // or not at all; on every third line each frame meets a tie, and on
+        // the next ones every few frames, their steps changing by a share of
+        // one each frame.
+        const Wide whole = static_cast<Wide>(static_cast<std::int64_t>(random() % 81) - 40);
+        line.first = whole * line.m + below(line.m);
+        line.slope = i % 4 == 0 ? 0 : below(line.m * 80 / kFrames) - line.m * 40 / kFrames;
+        if (i % 3 == 1) {
+            line.first = whole * line.m + line.q / 2;
+            line.slope = 0;
+        } else if (i % 3 == 2) {
+            const Wide period = Wide{2} << (random() % 5);
+            const Wide share = line.m / period;
+            line.first = whole * line.m + line.q / 2 + below(period) * share;
+            line.slope = (2 * below(period / 2) + 1) * share * (random() % 2 == 0 ? 1 : -1);
+        }
+        const Wide low = -below(3000);
+        const Wide high = below(3000);
+        const std::int64_t surely = FramesWithin(line, kFrames, low, high, Stay::Surely);
+        const std::int64_t possibly = FramesWithin(line, kFrames, low, high, Stay::Possibly);
+        ASSERT_LE(surely, possibly) << "case " << i;
+        Wide upper = 0;
+        Wide ties = 0;
+        bool surelyLeft = false;
+        for (std::int64_t t = 1; t <= std::min(possibly + 1, kFrames); ++t) {
+            const Wide sum = line.first + (t - 1) * line.slope;
+            upper += FloorDivide(sum, line.m);
+            ties += FloorModulo(sum, line.m) == line.q / 2 ? 1 : 0;
+            if (t <= surely) {
+                ASSERT_TRUE(upper <= high && upper - ties >= low) << "case " << i << " frame " << t;
+            }
+            surelyLeft = surelyLeft || upper < low || upper - ties > high;
+        }
+        if (possibly < kFrames) {
+            ASSERT_TRUE(surelyLeft) << "case " << i << " after " << possibly << " frames";
+            ++left;
+        }
+    }
+    // Most paths leave their bounds within the frames.
+    EXPECT_GT(left, 1500);
+}
+
 float FromBits(std::uint32_t bits) {
     return BitCast<float>(bits);
 }
