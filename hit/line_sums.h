@@ -18,6 +18,15 @@
 // one way, so y is farthest from where it started at the run's end or where
 // the steps change sign, and the loop's conditions on v, linear in the
 // frame, hold on every frame when they hold on the first and the last.
+//
+// How long a run is tried. Its frames' steps lie within one of L / M, whose
+// sum is quadratic in the frame, so the frames after which y may still be
+// in the middle, and those after which it surely is, are roots of two
+// quadratics. A run is tried first over the lines' frames, up to where y
+// may still be in the middle; where y leaves it, over the frames where it
+// surely stays, then over halves of those. Near a binade's end, where runs
+// end most often, that finds in a few floor sums what halving the whole
+// line's frames would look for in many.
 #ifndef QUORVANE_LINE_SUMS_H
 #define QUORVANE_LINE_SUMS_H
 
