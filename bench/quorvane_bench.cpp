@@ -306,6 +306,14 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, rising_from_a_subnormal, 0x8010BBDC, 0x98
 BENCHMARK_CAPTURE(SlowFlightForFrames, rising_ending_by_itself, 0x441E0000, 0x3848B340, 0x3E87F425,
                   0xC30EC000, true)
     ->Unit(benchmark::kMillisecond);
+// Random bits the search found: a speed that grows from -2^-126 until it
+// stalls near 2^-24, a fall speed cycling every 9,597 frames from about
+// -1.2e-7 to 0, so that y swings both ways within each cycle and moves
+// little from one to the next (340 ms before whole cycles were bounded by
+// that swing, 4 ms after).
+BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_swinging_both_ways, 0x80800000, 0xA751E4C0,
+                  0x2D5A8E63, 0xB4000000, false)
+    ->Unit(benchmark::kMillisecond);
 // Huge values, no frame limit, the distance ending at -2^126 (about 24 ms
 // before whole cycles of up to 2048 frames were stepped as blocks) or at
 // 2^107 (the slowest of all by instructions, about 0.49 billion).

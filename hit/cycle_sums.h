@@ -15,8 +15,12 @@
 // Cycles are taken while v moves by less than one of y's spacings over them,
 // so each phase's step changes at most once, at a cycle found by a division,
 // and so does the remainder that tells a tie (see ChangeOf): the skip ends
-// before the first. The frames' steps all have one sign, or none is taken for
-// granted, to bound y between the ends.
+// before the first. Where the frames' steps all have one sign, y lies
+// between the ends. Where they have both, y swings within each cycle as in
+// the first, give or take a step for each phase whose step changed, and
+// moves from one cycle to the next by the cycles' nets: with the speed near
+// minus the mean fall speed, those are small against the swing, and the
+// room left after one swing bounds the cycles taken.
 #ifndef QUORVANE_CYCLE_SUMS_H
 #define QUORVANE_CYCLE_SUMS_H
 
@@ -202,6 +206,46 @@ bool ForEachPhaseLine(const CyclePhases& c, const FallSpeedCycle& cycle, PhaseLi
     return true;
 }
 
+// How y moves over cycles whose steps have both signs, in the direction of
+// y's value: cycle 0 moves it by `net`, and its frames before the last by
+// `low` to `high` from where it began; `changes` phases step by one more
+// in direction `way` from some cycle on.
+struct Swing {
+    std::int64_t net;
+    std::int64_t low;
+    std::int64_t high;
+    std::int64_t changes;
+    std::int64_t way;
+    bool negative; // y's lattice counts magnitudes
+};
+
+// The cycles y stays within `roomUp` and `roomDown` of its coordinate
+// over, at the most that one of two bounds allows. One: a cycle moves y by
+// at most `cycleUp` up and `cycleDown` down. The other: within a cycle y
+// swings as in cycle 0, the changed steps added, and from cycle to cycle
+// it moves by the cycles' nets, each between cycle 0's and that with every
+// change; where the nets are small against the swing, as where the
+// speed nearly cancels the mean fall speed, it allows far more.
+inline std::int64_t SwingingCycles(const Swing& swing, std::int64_t roomUp, std::int64_t roomDown,
+                                   std::int64_t cycleUp, std::int64_t cycleDown) {
+    const std::int64_t crossed = std::min(roomUp / cycleUp, roomDown / cycleDown);
+    // In the direction of y's value.
+    const std::int64_t valueUp = swing.negative ? roomDown : roomUp;
+    const std::int64_t valueDown = swing.negative ? roomUp : roomDown;
+    const std::int64_t lastNet = swing.net + swing.way * swing.changes;
+    const std::int64_t netUp = std::max({std::int64_t{0}, swing.net, lastNet});
+    const std::int64_t netDown = std::max({std::int64_t{0}, -swing.net, -lastNet});
+    const std::int64_t leftUp = valueUp - swing.high - (swing.way > 0 ? swing.changes : 0);
+    const std::int64_t leftDown = valueDown + swing.low - (swing.way < 0 ? swing.changes : 0);
+    if (leftUp < 0 || leftDown < 0) {
+        return crossed;
+    }
+    constexpr std::int64_t kEndless = INT64_MAX;
+    const std::int64_t swung = std::min(netUp > 0 ? leftUp / netUp : kEndless,
+                                        netDown > 0 ? leftDown / netDown : kEndless);
+    return std::max(crossed, swung);
+}
+
 // Whole cycles from s, which has f at m, with at most `most` frames; none
 // when fewer than `fewest` can be taken.
 template <FlightRule R>
@@ -292,7 +336,9 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
     std::int64_t least = 0, greatest = 0;
     std::int64_t firstCycle = 0;               // the steps of cycle 0, summed
     std::int32_t changeAt[kLongestCycleToSum]; // cycles at which steps change
+    std::int32_t stepOf[kLongestCycleToSum];   // each phase's step in cycle 0
     std::int64_t changes = 0;
+    std::int64_t visited = 0;
     bool first = true;
     const PhaseLine line{0, a, qBits, mBits, 0};
     const std::int64_t way = a > 0 ? 1 : -1;
@@ -312,6 +358,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
             changeAt[changes++] = static_cast<std::int32_t>(change.at);
         }
         firstCycle += k0;
+        stepOf[visited++] = static_cast<std::int32_t>(k0);
         least = first ? std::min(k0, k1) : std::min({least, k0, k1});
         greatest = first ? std::max(k0, k1) : std::max({greatest, k0, k1});
         first = false;
@@ -356,9 +403,17 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
             total = moved(cycles);
         }
     } else {
-        // The greatest step bounds how far y goes a frame.
-        cycles = std::min(cycles, roomUp / (period * up));
-        cycles = std::min(cycles, roomDown / (period * -down));
+        // How far y moves from where it began over the frames before the
+        // last: phase 0 ends the last frame but comes first.
+        std::int64_t low = 0, high = 0, sum = 0;
+        for (std::int64_t i = 1; i < period; ++i) {
+            sum += stepOf[i];
+            low = std::min(low, sum);
+            high = std::max(high, sum);
+        }
+        const Swing swing{firstCycle, low, high, changes, way, yl.negative};
+        cycles =
+            std::min(cycles, SwingingCycles(swing, roomUp, roomDown, period * up, period * -down));
         if (cycles < 2) {
             return none;
         }

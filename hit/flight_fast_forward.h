@@ -91,9 +91,11 @@
 //    between two of the doubles y's sums land on, that sum is a tie too,
 //    rounded by v's parity: the increment is then within one unit of the
 //    line's value, not one half, and a remainder window one unit wider on
-//    either side is left to plain frames. Tried only where the cycles a
-//    pass can take would cost more to cross otherwise, as the last cycle
-//    did.
+//    either side is left to plain frames. y stays in its binade's middle
+//    over the cycles taken: where the steps have both signs, it swings
+//    within each cycle as in the first and moves by the cycles' nets. Tried
+//    only where the cycles a pass can take would cost more to cross
+//    otherwise, as the last cycle did.
 // 5. Runs along lines (line_sums.h): while f and v each stay on one line,
 //    each frame's step is a floor of a linear function of the frame, and the
 //    run's sum is a floor sum however often the step changes; where the sums

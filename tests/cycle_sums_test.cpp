@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <random>
 
@@ -97,6 +98,68 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
         // Summed as a skip sums them: as in cycle 0, and one more from the change.
         ASSERT_EQ(tie * StepAt(p, 0) + way * std::max<std::int64_t>(0, tie - change.at), sum);
     }
+}
+
+// Whole cycles summed against stepping their frames, where y's steps have
+// both signs: a speed that keeps its bits, or moves slowly, nearly cancels
+// the mean fall speed, which runs from m to 0 each cycle, so y swings within a cycle by
+// far more than it moves from one to the next. y starts a few swings from
+// an end of its binade, either sign, so that how far it swings bounds the
+// cycles taken.
+template <FlightRule R>
+void ExpectSwingingCyclesMatchStepping(std::mt19937_64& random, int cases) {
+    static FallSpeedCycle cycle;
+    int taken = 0;
+    for (int i = 0; i < cases; ++i) {
+        const int periodBits = 6 + static_cast<int>(random() % 7);
+        const float m = -std::ldexp(1.0f + static_cast<float>(random() % 256) / 256.0f,
+                                    static_cast<int>(random() % 21) - 10);
+        const float g = -m / static_cast<float>((1 << periodBits) - static_cast<int>(random() % 4));
+        TraceFallSpeedCycle(g, m, cycle);
+        if (!cycle.mapped || cycle.period > kLongestCycleToSum) {
+            continue;
+        }
+        const float nearly = std::ldexp(1.0f, -6 - static_cast<int>(random() % 6));
+        const float v = -m / 2 * (1 + (random() % 2 == 0 ? nearly : -nearly));
+        // On two lines in three the speed moves by a few of its spacings a
+        // frame, so that phases' steps change from some cycle on.
+        const float moves = std::ldexp(static_cast<float>(random() % 9) - 4.0f, std::ilogb(v) - 23);
+        const float c = i % 3 == 0 ? 0.0f : moves;
+        // y's spacing u: a frame moves it by up to 2^stepBits spacings, and
+        // a cycle swings it by about period / 16 times as many.
+        const int stepBits = 4 + static_cast<int>(random() % 10);
+        const int exponent = std::ilogb(m) + 23 - stepBits;
+        const float u = std::ldexp(1.0f, exponent - 23);
+        const double swing = std::ldexp(1.0, periodBits + stepBits - 4);
+        const double fromEnd =
+            2 * std::ldexp(1.0, stepBits) + 4 + swing * static_cast<double>(random() % 400) / 100.0;
+        const float low = std::ldexp(1.0f, exponent);
+        float y = random() % 2 == 0 ? low + static_cast<float>(fromEnd) * u
+                                    : 2 * low - static_cast<float>(fromEnd) * u;
+        y = random() % 2 == 0 ? -y : y;
+        const FlightLoop loop{R, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        const FlightState start{m, v, y};
+        const CycleSkip skip = SkipWholeCycles<R>(loop, start, cycle, std::int64_t{1} << 18, 4);
+        if (skip.cycles == 0) {
+            continue;
+        }
+        ++taken;
+        FlightState stepped = start;
+        for (std::int64_t t = 0; t < skip.cycles * cycle.period; ++t) {
+            StepFrame<R>(stepped, loop);
+        }
+        ASSERT_TRUE(SameState(stepped, skip.end))
+            << "case " << i << " after " << skip.cycles << " cycles of " << cycle.period << ": y "
+            << stepped.y << " against " << skip.end.y;
+    }
+    // Enough of the cases are summed to mean something.
+    EXPECT_GT(taken, cases / 4);
+}
+
+TEST(CycleSums, CyclesSwingingBothWaysMatchStepping) {
+    std::mt19937_64 random(13);
+    ExpectSwingingCyclesMatchStepping<FlightRule::AirForFrames>(random, 400);
+    ExpectSwingingCyclesMatchStepping<FlightRule::AirUntilSlow>(random, 400);
 }
 
 // The rounded-up quotient, against exact division, near the double
