@@ -310,7 +310,7 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, rising_ending_by_itself, 0x441E0000, 0x38
 // stalls near 2^-24, a fall speed cycling every 9,597 frames from about
 // -1.2e-7 to 0, so that y swings both ways within each cycle and moves
 // little from one to the next (340 ms before whole cycles were bounded by
-// that swing, 4 ms after).
+// that swing, 2 to 4 ms after).
 BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_swinging_both_ways, 0x80800000, 0xA751E4C0,
                   0x2D5A8E63, 0xB4000000, false)
     ->Unit(benchmark::kMillisecond);
