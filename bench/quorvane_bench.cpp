@@ -314,6 +314,15 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, rising_ending_by_itself, 0x441E0000, 0x38
 BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_swinging_both_ways, 0x80800000, 0xA751E4C0,
                   0x2D5A8E63, 0xB4000000, false)
     ->Unit(benchmark::kMillisecond);
+// Values like the window's (a speed of 2139 falling by 1.49 a frame, a Fall
+// Acceleration of 1.87 and a Max Fall Speed of -8758384) that the search
+// found: the fall speed cycles every 4.6 million frames, and the first
+// replayed cycle spends most of its frames outside any binade's middle, with
+// nothing to jump along (52-58 ms before a replay ended there, about 8 ms
+// after).
+BENCHMARK_CAPTURE(SlowFlightForFrames, first_replay_outside_the_middles, 0x4505B748, 0x3FBE8379,
+                  0x3FEED4D6, 0xCB05A470, false)
+    ->Unit(benchmark::kMillisecond);
 // Huge values, no frame limit, the distance ending at -2^126 (about 24 ms
 // before whole cycles of up to 2048 frames were stepped as blocks) or at
 // 2^107 (the slowest of all by instructions, about 0.49 billion).

@@ -1158,11 +1158,29 @@ std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, const CycleRecord& l
     return leapt;
 }
 
+// The first cycle of a replay is stepped plainly to be recorded, and looked
+// at after each 32nd of it. Every replayed cycle steps the frames outside
+// the middles of y's binades, where it has no segments to jump along: once
+// the first has stepped more of them than the cycle watched before cost,
+// the replays cannot pay, and end there, the frames stepped so far kept.
+constexpr std::int64_t kFirstLookedShare = 32;
+
+// The frames of a replayed cycle so far in its segments, the open one too:
+// all but a few of those in the middles of y's binades.
+std::int64_t FramesInSegments(const CycleReplay& replay) {
+    std::int64_t frames = replay.open ? replay.current.last - replay.current.first : 0;
+    for (int i = 0; i < replay.record->count; ++i) {
+        frames += replay.record->segment[i].last - replay.record->segment[i].first;
+    }
+    return frames;
+}
+
 // Replays whole cycles from this visit to m, each from the record of the one
 // before, where v keeps its bits; the first is stepped plainly to be
 // recorded, and leaps over the cycles that repeat a replayed one shifted. A
 // cycle that steps more than a watched cycle cost is replayed to its end;
-// stops within the second such in a row, and where the state comes back.
+// stops within the second such in a row, where the state comes back, and
+// within the first where that steps too many frames outside any segment.
 // False when it cannot start.
 template <FlightRule R>
 bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits& visits,
@@ -1188,9 +1206,21 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     records[0].count = 0;
     KeptMiddles kept;
     ForgetMiddles(kept);
-    CycleReplay replay{loop,  cycle, reach, flight.s, 0, 0,       period,
+    CycleReplay replay{loop,  cycle, reach, flight.s, 0, 0,       period / kFirstLookedShare,
                        false, {},    {},    {},       0, nullptr, &kept};
-    ReplayCycle<R>(replay, records[0], records[1]);
+    for (bool whole = ReplayCycle<R>(replay, records[0], records[1]); !whole;
+         whole = ReplayRest<R>(replay, records[0])) {
+        if (replay.phase - FramesInSegments(replay) > cycleWork) {
+            flight.s = replay.s;
+            flight.done += replay.phase;
+            flight.spent += replay.phase;
+            flight.watch.seen = false;
+            visits.count = 0;
+            MissedReplay(tries, flight.done, period, cycleWork, kMostReplayMisses);
+            return true;
+        }
+        replay.budget += period / kFirstLookedShare + 1;
+    }
     flight.done += period;
     flight.spent += period;
     int latest = 1;

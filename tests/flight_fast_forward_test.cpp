@@ -465,6 +465,10 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
          FromBits(0xB2ECC397u), Limit(n)},
         {Loop::Rising, FromBits(0x441E0000u), FromBits(0x3848B340u), FromBits(0x3E87F425u),
          FromBits(0xC30EC000u), Limit(n)},
+        // Cycles of 4.6 million frames, most of the first replayed one
+        // outside any binade's middle: the replay ends within it.
+        {Loop::AirForFrames, FromBits(0x4505B748u), FromBits(0x3FBE8379u), FromBits(0x3FEED4D6u),
+         FromBits(0xCB05A470u), Limit(n)},
     };
     for (const FlightCase& fc : cases) {
         ExpectSame(fc, false);
