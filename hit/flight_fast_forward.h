@@ -68,8 +68,9 @@
 //    watched cycle cost a sixteenth of its frames plainly (4096 frames on
 //    longer cycles). Every replayed cycle steps its frames outside the
 //    segments, so the first, stepped to be recorded, ends the replay once
-//    it has stepped more of them than the watched cycle cost. A cycle that steps more than the watched one cost is
-//    replayed to its end and recorded for the next; two such in a row end
+//    it has stepped more of them than the watched cycle cost. A cycle that
+//    steps more than the watched one cost is replayed to its end and
+//    recorded for the next; two such in a row end
 //    the replay, and so do cycles that are mostly dear, after 64 of them:
 //    at first those that step more than a sixteenth of their frames; once
 //    the other skips have been watched over 64 cycles between replays so
