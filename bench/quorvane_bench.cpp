@@ -323,6 +323,14 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_swinging_both_ways, 0x808000
 BENCHMARK_CAPTURE(SlowFlightForFrames, first_replay_outside_the_middles, 0x4505B748, 0x3FBE8379,
                   0x3FEED4D6, 0xCB05A470, false)
     ->Unit(benchmark::kMillisecond);
+// Window-like values too (a speed of 447 falling by 0.56 a frame, a Fall
+// Acceleration of 1.05 and a Max Fall Speed of -3012005): each cycle of
+// 2.95 million frames lies in one binade's middle, where the replay's first
+// cycle is recorded as one segment (about 20 ms before long stretches went
+// as runs along lines, about 8 ms after).
+BENCHMARK_CAPTURE(SlowFlightForFrames, replay_of_one_long_segment, 0x43DF92D3, 0x3F0FE28A,
+                  0x3F86AC35, 0xCA37E694, false)
+    ->Unit(benchmark::kMillisecond);
 // Huge values, no frame limit, the distance ending at -2^126 (about 24 ms
 // before whole cycles of up to 2048 frames were stepped as blocks) or at
 // 2^107 (the slowest of all by instructions, about 0.49 billion).

@@ -64,14 +64,15 @@
 //    other down, and is even from there. Only the crossings between
 //    segments are stepped, recorded as they move; checkpoints along each
 //    segment, kept for 16 cycles after a jump needed one, bound how far a
-//    crossing that moved far is stepped. Tried after the repeats, once a
-//    watched cycle cost a sixteenth of its frames plainly (4096 frames on
-//    longer cycles). Every replayed cycle steps its frames outside the
-//    segments, so the first, stepped to be recorded, ends the replay once
-//    it has stepped more of them than the watched cycle cost. A cycle that
-//    steps more than the watched one cost is replayed to its end and
-//    recorded for the next; two such in a row end
-//    the replay, and so do cycles that are mostly dear, after 64 of them:
+//    crossing that moved far is stepped; on long cycles, frames stepped in
+//    a segment go as runs along lines (5) where they can. Tried after the
+//    repeats, once a watched cycle cost a sixteenth of its frames plainly
+//    (4096 frames on longer cycles). Every replayed cycle steps its frames
+//    outside the segments, so the first, stepped to be recorded, ends the
+//    replay once it has stepped more of them than the watched cycle cost.
+//    A cycle that steps more than the watched one cost is replayed to its
+//    end and recorded for the next; two such in a row end the replay, and
+//    so do cycles that are mostly dear, after 64 of them:
 //    at first those that step more than a sixteenth of their frames; once
 //    the other skips have been watched over 64 cycles between replays so
 //    ended, those that cost more than the other skips did a cycle, their

@@ -50,6 +50,10 @@ struct LineRun {
     FlightState end;
     Wide changes; // how many times y's step changes on it
     float turn;   // y where the steps change sign, the farthest from its ends
+    // The frames before the steps change sign, and whether any frame met a
+    // tie: where none did, y is at `turn` after exactly so many frames.
+    std::int64_t turnAt;
+    bool tied;
 };
 
 // One addend along its line, in units mu: sign * (start + t step) * 2^shift
@@ -265,7 +269,7 @@ inline double MostOf(const AddendLine& addend, const FloatLattice& lattice, std:
 template <FlightRule R>
 LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath& fall,
                     std::int64_t most) {
-    const LineRun none{0, s, 0, s.y};
+    const LineRun none{0, s, 0, s.y, 0, false};
     FallRangeLines lines{};
     const FloatLattice yl = LatticeOf(s.y);
     const FallLine fallLine = LineAhead(fall);
@@ -349,7 +353,8 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
         Wide tieCount = 0;
         const Wide steps =
             onGrid ? TiedStepsOver(line, ties, n, start % 2 != 0, uppers, tieCount) : uppers;
-        const Wide atTurnUpper = StepsOver(line, FramesBeforeSignChange(line, n));
+        const std::int64_t turnAt = FramesBeforeSignChange(line, n);
+        const Wide atTurnUpper = StepsOver(line, turnAt);
         const Wide lowPath = std::min<Wide>({0, uppers, atTurnUpper}) - tieCount;
         const Wide highPath = std::max<Wide>({0, uppers, atTurnUpper});
         const Wide turnPath = line.slope > 0 ? atTurnUpper - tieCount : atTurnUpper;
@@ -378,7 +383,9 @@ LineRun LineRunFrom(const FlightLoop& loop, const FlightState& s, const FallPath
         return {n,
                 {FallAfter(fall, n), SpeedAfter(lines, n), FloatAt(start + total, yl)},
                 changes < 0 ? -changes : changes,
-                FloatAt(start + atTurn, yl)};
+                FloatAt(start + atTurn, yl),
+                turnAt,
+                tieCount != 0};
     }
     return none;
 }

@@ -50,14 +50,18 @@
 // the segment. Segments keep them only in the cycles soon after a jump
 // needed them, most replays needing none. Frames the jumps do not take are
 // stepped plainly, and recorded as they are, so the record follows the
-// crossings as they move.
+// crossings as they move; on cycles of 2^16 frames or more, long stretches
+// of them in one segment go as runs along lines (line_sums.h) without ties,
+// whose ends and turn give the segment's path.
 #ifndef QUORVANE_REPLAYED_CYCLES_H
 #define QUORVANE_REPLAYED_CYCLES_H
 
 #include "distance_window.h"
+#include "fall_path.h"
 #include "fall_speed_cycle.h"
 #include "flight_rules.h"
 #include "float_lattice.h"
+#include "line_sums.h"
 
 #include "numtext/bit_cast.h"
 
@@ -477,10 +481,49 @@ double StepWithSum(FlightState& s, const FlightLoop& loop) {
     return sum;
 }
 
-// Steps the frames up to phase `to` plainly, following the segments, or
-// fewer where the budget runs out. Frames that stay in the open segment's
-// middle, most of them, keep it in registers.
+// On cycles of this many frames or more, a segment's frames go as runs
+// along lines (line_sums.h) where they can, each costing about as much as
+// stepping `kRunAlongLinesCost` frames. One is tried after this many frames
+// of the segment stepped in a row, and after a try that fails, after twice
+// as many again, up to the last.
+inline constexpr std::int64_t kShortestCycleRunAlongLines = std::int64_t{1} << 16;
+inline constexpr std::int64_t kRunAlongLinesCost = 64;
+inline constexpr std::int64_t kFramesBeforeRunAlongLines = 512;
+inline constexpr std::int64_t kMostFramesBeforeRunAlongLines = 16384;
+
+// Takes the frames of the open segment up to phase `last`, or fewer, as a
+// run along the lines of f and v, where one without ties keeps y in the
+// middle: its path turns once at most, so its extremes are at its ends or
+// at its turn, whose phase it gives. False where none does.
 template <FlightRule R>
+bool RunAlongLines(CycleReplay& replay, std::int64_t last) {
+    const FallPath fall = FallPathFrom(replay.s.f, replay.loop.g, replay.loop.m, replay.cycle);
+    if (fall.kind == FallPathKind::None) {
+        return false;
+    }
+    const LineRun run = LineRunFrom<R>(replay.loop, replay.s, fall, last - replay.phase);
+    std::int64_t end = 0;
+    std::int64_t turn = 0;
+    if (run.frames == 0 || run.tied || !InMiddle(run.end.y, replay.middle, end) ||
+        !InMiddle(run.turn, replay.middle, turn)) {
+        return false;
+    }
+    Segment& segment = replay.current;
+    Widen(segment, turn, replay.phase + run.turnAt);
+    replay.s = run.end;
+    replay.phase += run.frames;
+    ExtendChecked(segment, replay.checks, Checking(replay), static_cast<std::int32_t>(replay.phase),
+                  static_cast<std::int32_t>(end), run.end.f, Tie::None);
+    // Its frames were counted as stepped.
+    replay.stepped -= run.frames - kRunAlongLinesCost;
+    return true;
+}
+
+// Steps the frames up to phase `to` plainly, following the segments, or
+// fewer where the budget runs out; with `kRuns`, long stretches of a
+// segment go as runs along lines where they can. Frames that stay in the
+// open segment's middle, most of them, keep it in registers.
+template <FlightRule R, bool kRuns>
 void StepTo(CycleReplay& replay, std::int64_t to) {
     const FlightLoop loop = replay.loop;
     const std::int64_t last =
@@ -488,6 +531,7 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
     if (last > replay.phase) {
         replay.stepped += last - replay.phase;
     }
+    std::int64_t wait = kFramesBeforeRunAlongLines;
     while (replay.phase < last) {
         if (!replay.open) {
             const double sum = StepWithSum<R>(replay.s, loop);
@@ -495,6 +539,7 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
             Follow(replay, TieOf(sum, replay.s.y));
             continue;
         }
+        const std::int64_t stop = kRuns ? std::min(last, replay.phase + wait) : last;
         Segment segment = replay.current;
         FlightState s = replay.s;
         std::int64_t phase = replay.phase;
@@ -504,7 +549,7 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
         const bool checking = Checking(replay);
         Tie tie = Tie::None;
         bool left = false;
-        while (phase < last) {
+        while (phase < stop) {
             const double sum = StepWithSum<R>(s, loop);
             ++phase;
             tie = TieOf(sum, s.y);
@@ -521,7 +566,22 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
         replay.phase = phase;
         if (left) {
             Follow(replay, tie);
+        } else if (kRuns && phase < last && last - phase >= kShortestLineRun) {
+            const bool ran = RunAlongLines<R>(replay, last);
+            wait = ran ? kFramesBeforeRunAlongLines
+                       : std::min(2 * wait, kMostFramesBeforeRunAlongLines);
         }
+    }
+}
+
+// Steps as above, with runs along lines on long cycles only: on shorter
+// ones segments seldom last long enough, and their checks would cost more.
+template <FlightRule R>
+void StepTo(CycleReplay& replay, std::int64_t to) {
+    if (replay.cycle.period >= kShortestCycleRunAlongLines) {
+        StepTo<R, true>(replay, to);
+    } else {
+        StepTo<R, false>(replay, to);
     }
 }
 

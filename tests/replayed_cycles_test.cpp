@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,82 @@ TEST(ReplayedCycles, AReplayCutShortGoesOnWhereItStopped) {
         }
         EXPECT_GT(cut, (whole / rc.step) * 9 / 10);
     }
+}
+
+// A flight from m with y already at `y`; y = 0 where the speed is first
+// let stall.
+struct RecordCase {
+    std::uint32_t v, c, g, m, y;
+};
+
+// Each segment a replayed cycle records against the cycle stepped plainly:
+// every frame of it in its binade, its ends, and its extremes and their
+// phases. Long cycles take their long segments as runs along lines, whose
+// extremes come from the runs' turns: the last case turns within each run
+// of the fall speed's first binade, where it comes to minus the speed.
+TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
+    const RecordCase cases[] = {{0x6065D15Au, 0x53F16E84u, 0x56A03279u, 0xE0E5C41Bu, 0},
+                                {0x43DF92D3u, 0x3F0FE28Au, 0x3F86AC35u, 0xCA37E694u, 0},
+                                {0x46695951u, 0x399AEBA2u, 0x40B03C31u, 0xC6E9594Eu, 0},
+                                {0x3FA01F8Au, 0, 0x37403D95u, 0xBFC03C75u, 0x492F5C29u}};
+    static FallSpeedCycle cycle;
+    static CycleRecord records[2];
+    int segments = 0;
+    for (const RecordCase& rc : cases) {
+        const float v = BitCast<float>(rc.v), c = BitCast<float>(rc.c);
+        const float g = BitCast<float>(rc.g), m = BitCast<float>(rc.m);
+        TraceFallSpeedCycle(g, m, cycle);
+        ASSERT_TRUE(cycle.mapped);
+        const std::int64_t period = cycle.period;
+        const FlightLoop loop{kRule, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        FlightState s{m, v, BitCast<float>(rc.y)};
+        for (int i = 0; i < 64 && !SameBits(s.v - c, s.v); ++i) {
+            s = StepCycle(loop, s, period);
+        }
+        ASSERT_TRUE(SameBits(s.v - c, s.v));
+        static KeptMiddles kept;
+        ForgetMiddles(kept);
+        CycleReplay replay{
+            loop,    cycle, ReachOf<kRule>(s.v, cycle), s, 0, 0, period, false, {}, {}, {}, 0,
+            nullptr, &kept};
+        records[0].count = 0;
+        for (int i = 0; i < 3; ++i) {
+            const FlightState start = replay.s;
+            // Probes count too: a budget of a few cycles lets it end.
+            replay.stepped = 0;
+            replay.budget = 4 * period;
+            const CycleRecord& old = records[i % 2];
+            CycleRecord& fresh = records[1 - i % 2];
+            ASSERT_TRUE(ReplayCycle<kRule>(replay, old, fresh));
+            // y after each frame of the cycle.
+            std::vector<float> path{start.y};
+            FlightState stepped = start;
+            for (std::int64_t t = 0; t < period; ++t) {
+                StepFrame<kRule>(stepped, loop);
+                path.push_back(stepped.y);
+            }
+            ASSERT_TRUE(SameState(replay.s, stepped));
+            for (int k = 0; k < fresh.count; ++k) {
+                const Segment& seg = fresh.segment[k];
+                const FloatLattice lattice = LatticeOf(path[seg.first]);
+                const auto at = [&](std::int64_t t) { return CoordinateOf(path[t], lattice); };
+                std::int64_t low = INT64_MAX, high = INT64_MIN;
+                for (std::int64_t t = seg.first; t <= seg.last; ++t) {
+                    ASSERT_EQ(BinadeBits(path[t]), seg.binade) << "phase " << t;
+                    low = std::min(low, at(t));
+                    high = std::max(high, at(t));
+                }
+                EXPECT_EQ(seg.start, at(seg.first));
+                EXPECT_EQ(seg.end, at(seg.last));
+                EXPECT_EQ(seg.low, low) << "segment " << k << " of cycle " << i;
+                EXPECT_EQ(seg.high, high) << "segment " << k << " of cycle " << i;
+                EXPECT_EQ(at(seg.lowAt), low);
+                EXPECT_EQ(at(seg.highAt), high);
+                ++segments;
+            }
+        }
+    }
+    EXPECT_GT(segments, 100);
 }
 
 } // namespace
