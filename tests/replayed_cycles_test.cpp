@@ -21,6 +21,13 @@ FlightState StepCycle(const FlightLoop& loop, FlightState s, std::int64_t period
     return s;
 }
 
+// The loop of a case's c, g and m, as bits, with its fall speed's cycle.
+FlightLoop TracedLoop(std::uint32_t c, std::uint32_t g, std::uint32_t m, FallSpeedCycle& cycle) {
+    TraceFallSpeedCycle(BitCast<float>(g), BitCast<float>(m), cycle);
+    return {kRule, BitCast<float>(c),   BitCast<float>(g), BitCast<float>(m), std::int64_t{1} << 31,
+            false, FlightAxis::Vertical};
+}
+
 // A speed that keeps its bits, a fall speed cycling from about minus twice
 // it, and y swinging across a dozen binades a cycle; budgets cut the replay
 // every `step` frames it steps.
@@ -35,12 +42,10 @@ TEST(ReplayedCycles, AReplayCutShortGoesOnWhereItStopped) {
     static FallSpeedCycle cycle;
     static CycleRecord none, first, fresh;
     for (const ReplayCase& rc : cases) {
-        const float v = BitCast<float>(rc.v), c = BitCast<float>(rc.c);
-        const float g = BitCast<float>(rc.g), m = BitCast<float>(rc.m);
-        TraceFallSpeedCycle(g, m, cycle);
+        const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
         ASSERT_TRUE(cycle.mapped);
         const std::int64_t period = cycle.period;
-        const FlightLoop loop{kRule, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        const float v = BitCast<float>(rc.v), m = loop.m;
         none.count = 0;
         static KeptMiddles kept;
         ForgetMiddles(kept);
@@ -98,17 +103,14 @@ TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
     static CycleRecord records[2];
     int segments = 0;
     for (const RecordCase& rc : cases) {
-        const float v = BitCast<float>(rc.v), c = BitCast<float>(rc.c);
-        const float g = BitCast<float>(rc.g), m = BitCast<float>(rc.m);
-        TraceFallSpeedCycle(g, m, cycle);
+        const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
         ASSERT_TRUE(cycle.mapped);
         const std::int64_t period = cycle.period;
-        const FlightLoop loop{kRule, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
-        FlightState s{m, v, BitCast<float>(rc.y)};
-        for (int i = 0; i < 64 && !SameBits(s.v - c, s.v); ++i) {
+        FlightState s{loop.m, BitCast<float>(rc.v), BitCast<float>(rc.y)};
+        for (int i = 0; i < 64 && !SameBits(s.v - loop.c, s.v); ++i) {
             s = StepCycle(loop, s, period);
         }
-        ASSERT_TRUE(SameBits(s.v - c, s.v));
+        ASSERT_TRUE(SameBits(s.v - loop.c, s.v));
         static KeptMiddles kept;
         ForgetMiddles(kept);
         CycleReplay replay{
