@@ -318,7 +318,8 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_swinging_both_ways, 0x808000
 // Acceleration of 1.87 and a Max Fall Speed of -8758384) that the search
 // found: the fall speed cycles every 4.6 million frames, and the first
 // replayed cycle spends most of its frames outside any binade's middle, with
-// nothing to jump along (52-58 ms before a replay ended there, about 8 ms
+// nothing to jump along (272 million instructions, 27-30 ms, before a replay
+// ended there and took long segments as runs along lines; 75 million, 9 ms,
 // after).
 BENCHMARK_CAPTURE(SlowFlightForFrames, first_replay_outside_the_middles, 0x4505B748, 0x3FBE8379,
                   0x3FEED4D6, 0xCB05A470, false)
@@ -326,8 +327,8 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, first_replay_outside_the_middles, 0x4505B
 // Window-like values too (a speed of 447 falling by 0.56 a frame, a Fall
 // Acceleration of 1.05 and a Max Fall Speed of -3012005): each cycle of
 // 2.95 million frames lies in one binade's middle, where the replay's first
-// cycle is recorded as one segment (about 20 ms before long stretches went
-// as runs along lines, about 8 ms after).
+// cycle is recorded as one segment (228 million instructions, 15 ms, before
+// long stretches went as runs along lines; 92 million, 5 ms, after).
 BENCHMARK_CAPTURE(SlowFlightForFrames, replay_of_one_long_segment, 0x43DF92D3, 0x3F0FE28A,
                   0x3F86AC35, 0xCA37E694, false)
     ->Unit(benchmark::kMillisecond);
