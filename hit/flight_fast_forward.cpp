@@ -1165,14 +1165,12 @@ std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, const CycleRecord& l
 // the replays cannot pay, and end there, the frames stepped so far kept.
 constexpr std::int64_t kFirstLookedShare = 32;
 
-// The frames of a replayed cycle so far in its segments, the open one too:
-// all but a few of those in the middles of y's binades.
-std::int64_t FramesInSegments(const CycleReplay& replay) {
-    std::int64_t frames = replay.open ? replay.current.last - replay.current.first : 0;
-    for (int i = 0; i < replay.record->count; ++i) {
-        frames += replay.record->segment[i].last - replay.record->segment[i].first;
-    }
-    return frames;
+// Hands the flight back to the fast loop where a replay stopped, at a
+// visit to m or within a cycle: no visit before it starts a stretch.
+void HandBack(Flight& flight, const CycleReplay& replay, RecentVisits& visits) {
+    flight.s = replay.s;
+    flight.watch.seen = false;
+    visits.count = 0;
 }
 
 // Replays whole cycles from this visit to m, each from the record of the one
@@ -1211,11 +1209,9 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     for (bool whole = ReplayCycle<R>(replay, records[0], records[1]); !whole;
          whole = ReplayRest<R>(replay, records[0])) {
         if (replay.phase - FramesInSegments(replay) > cycleWork) {
-            flight.s = replay.s;
             flight.done += replay.phase;
             flight.spent += replay.phase;
-            flight.watch.seen = false;
-            visits.count = 0;
+            HandBack(flight, replay, visits);
             MissedReplay(tries, flight.done, period, cycleWork, kMostReplayMisses);
             return true;
         }
@@ -1287,9 +1283,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
             break;
         }
     }
-    flight.s = replay.s;
-    flight.watch.seen = false;
-    visits.count = 0;
+    HandBack(flight, replay, visits);
     if (mostlyDear()) {
         WatchRivals(rivals, flight);
         MissedReplay(tries, flight.done, period, cycleWork, kMostMisses);

@@ -424,6 +424,16 @@ inline void CloseSegment(CycleReplay& replay) {
     }
 }
 
+// The frames of the cycle so far in its segments, the open one too: all but
+// a few of those in the middles of y's binades.
+inline std::int64_t FramesInSegments(const CycleReplay& replay) {
+    std::int64_t frames = replay.open ? replay.current.last - replay.current.first : 0;
+    for (int i = 0; i < replay.record->count; ++i) {
+        frames += replay.record->segment[i].last - replay.record->segment[i].first;
+    }
+    return frames;
+}
+
 // Opens a segment at y, the state after `phase` frames, with y's coordinate
 // in the middle.
 inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
