@@ -102,10 +102,10 @@ TEST(CycleSums, StepsAndTiesMatchTheRoundingsCycleByCycle) {
 
 // Whole cycles summed against stepping their frames, where y's steps have
 // both signs: a speed that keeps its bits, or moves slowly, nearly cancels
-// the mean fall speed, which runs from m to 0 each cycle, so y swings within a cycle by
-// far more than it moves from one to the next. y starts a few swings from
-// an end of its binade, either sign, so that how far it swings bounds the
-// cycles taken.
+// the mean fall speed, which runs from m to 0 each cycle, so y swings within
+// a cycle by far more than it moves from one to the next. y starts a few
+// swings from an end of its binade, either sign, so that how far it swings
+// bounds the cycles taken.
 template <FlightRule R>
 void ExpectSwingingCyclesMatchStepping(std::mt19937_64& random, int cases) {
     static FallSpeedCycle cycle;
