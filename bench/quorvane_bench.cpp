@@ -324,6 +324,16 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_swinging_both_ways, 0x808000
 BENCHMARK_CAPTURE(SlowFlightForFrames, first_replay_outside_the_middles, 0x4505B748, 0x3FBE8379,
                   0x3FEED4D6, 0xCB05A470, false)
     ->Unit(benchmark::kMillisecond);
+// Window-like values (a speed of -0.0118 falling by 1.8e-8 a frame, a Fall
+// Acceleration of 1126 and a Max Fall Speed of -3.08 million) that the
+// search found: the fall speed cycles every 2,740 frames while y falls
+// steadily through two dozen binades. Whole cycles summed after passes that
+// did not pay came later and later, and so each near a binade's end, runs
+// crossing the cycles between (131 million instructions, 13-18 ms, before
+// the next pass came once y was across; 17.6 million, 1-2 ms, after).
+BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_past_each_binade_end, 0xBC3FEEE6, 0x32975A50,
+                  0x448CC2B2, 0xCA3C4085, false)
+    ->Unit(benchmark::kMillisecond);
 // Window-like values too (a speed of 447 falling by 0.56 a frame, a Fall
 // Acceleration of 1.05 and a Max Fall Speed of -3012005): each cycle of
 // 2.95 million frames lies in one binade's middle, where the replay's first

@@ -48,6 +48,10 @@ struct CycleSkip {
     FlightState end;
     bool passed;      // the phases were gone through, at a cost of some per phase
     std::int64_t tie; // a pass that found too few cycles: the first tie it met
+    // A pass cut short by the end of y's binade, where one from the next
+    // binade's start would take many cycles: about how many after the
+    // skipped ones y needs to be across the end; else 0.
+    std::int64_t across;
 };
 
 // floor(x / 2^shift) and x mod 2^shift, for any sign of x.
@@ -206,6 +210,25 @@ bool ForEachPhaseLine(const CyclePhases& c, const FallSpeedCycle& cycle, PhaseLi
     return true;
 }
 
+// After a pass cut short by the end of y's binade, where the steps all go
+// one way and a cycle moves y by at most `net` coordinates, as the cut
+// reckons it: about how many cycles y needs to be across the end, going the
+// `left` it has to the margin and twice the margin beyond. Where y moves
+// steadily, the cycles done grow with y, and passes that came later and
+// later, as after one that did not pay, would each come near a binade's
+// end; so the next comes once y is across, where a pass from there can take
+// many cycles. 0 where the next pass may come at once: the room left holds
+// enough cycles, as where the nets shrink and the cut was cautious; or
+// where the next binade's start would not hold enough (crossing towards 0,
+// a binade holds half the cycles of the last).
+inline std::int64_t CyclesAcross(std::int64_t left, std::int64_t width, std::int64_t net,
+                                 std::int64_t margin, std::int64_t fewest) {
+    if (net <= 0 || left / net >= fewest || width / net < 2 * fewest) {
+        return 0;
+    }
+    return (left + 2 * margin) / net + 1;
+}
+
 // How y moves over cycles whose steps have both signs, in the direction of
 // y's value: cycle 0 moves it by `net`, and its frames before the last by
 // `low` to `high` from where it began; `changes` phases step by one more
@@ -252,7 +275,7 @@ template <FlightRule R>
 CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const FallSpeedCycle& cycle,
                           std::int64_t most, std::int64_t fewest) {
     const std::int64_t period = cycle.period;
-    CycleSkip none{0, s, false, 0};
+    CycleSkip none{0, s, false, 0, 0};
     CyclePhases c{};
     FallRangeLines& lines = c.lines;
     if (period > kLongestCycleToSum || most < 2 * period ||
@@ -386,6 +409,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
         return yl.negative ? -sum : sum;
     };
     std::int64_t total = 0;
+    std::int64_t across = 0;
     if (down >= 0 || up <= 0) {
         // The steps all go one way, and so does y: only its end needs room.
         // Every phase's step is a floor of c + j a with one a for all, so a
@@ -396,11 +420,14 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
         total = moved(cycles);
         if (std::abs(total) > room) {
             const std::int64_t most = std::max(cycles * std::abs(firstCycle), std::abs(total));
+            const std::int64_t net = (most + cycles - 1) / cycles;
             cycles = room * cycles / most;
             if (cycles < 2) {
+                none.across = CyclesAcross(room, high - low, net, margin, fewest);
                 return none;
             }
             total = moved(cycles);
+            across = CyclesAcross(room - std::abs(total), high - low, net, margin, fewest);
         }
     } else {
         // How far y moves from where it began over the frames before the
@@ -419,7 +446,7 @@ CycleSkip SkipWholeCycles(const FlightLoop& loop, const FlightState& s, const Fa
         }
         total = moved(cycles);
     }
-    CycleSkip skip{cycles, s, true, 0};
+    CycleSkip skip{cycles, s, true, 0, across};
     skip.end.v = SpeedAfter(lines, cycles * period);
     skip.end.y = FloatAt(lines.distance + total, yl);
     return skip;

@@ -795,13 +795,17 @@ bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums,
     // A look that fails before going through the phases costs little: it
     // comes again at the next visit to m. A pass that takes fewer cycles
     // than would pay for it makes the next come later and later, and one
-    // that met a tie too soon comes again once the tie is past.
+    // that met a tie too soon comes again once the tie is past. One cut
+    // short by the end of y's binade comes again once y is across.
     const bool paid = skip.cycles >= fewest;
-    if (skip.passed && !paid) {
+    if (skip.across > 0) {
+        sums.next = flight.done + (skip.cycles + skip.across) * cycle.period;
+    } else if (skip.passed && !paid) {
         sums.wasted = std::min(sums.wasted + 1, kMostMisses);
         const std::int64_t wait = std::max((std::int64_t{1} << sums.wasted) - 1, skip.tie + 1);
         sums.next = flight.done + skip.cycles * cycle.period + wait * cycle.period;
-    } else if (paid) {
+    }
+    if (paid) {
         sums.wasted = 0;
     }
     if (skip.cycles == 0) {

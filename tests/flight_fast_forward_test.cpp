@@ -469,6 +469,12 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
         // outside any binade's middle: the replay ends within it.
         {Loop::AirForFrames, FromBits(0x4505B748u), FromBits(0x3FBE8379u), FromBits(0x3FEED4D6u),
          FromBits(0xCB05A470u), Limit(n)},
+        // Cycles of 2,740 and 1,240 frames, y falling steadily through two
+        // dozen binades: whole cycles are summed from just past each end.
+        {Loop::AirForFrames, FromBits(0xBC3FEEE6u), FromBits(0x32975A50u), FromBits(0x448CC2B2u),
+         FromBits(0xCA3C4085u), Limit(n)},
+        {Loop::AirForFrames, FromBits(0xC662A524u), FromBits(0x3C1B199Fu), FromBits(0x45AC4800u),
+         FromBits(0xCAD08C8Fu), Limit(n)},
     };
     for (const FlightCase& fc : cases) {
         ExpectSame(fc, false);
