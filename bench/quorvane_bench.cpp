@@ -334,6 +334,16 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, first_replay_outside_the_middles, 0x4505B
 BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_past_each_binade_end, 0xBC3FEEE6, 0x32975A50,
                   0x448CC2B2, 0xCA3C4085, false)
     ->Unit(benchmark::kMillisecond);
+// Window-like values (a speed of -2.6e-10 falling by 0.0028 a frame, a
+// Fall Acceleration of 21.04 and a Max Fall Speed of -16208.7): the fall
+// speed cycles every 771 frames. One cycle that a run through the fall
+// speed's range crossed with others cost next to nothing, so summing whole
+// cycles seemed to pay only for thousands of them, and waited that long
+// (66 million instructions, 8-10 ms, before the cost it goes by fell to no
+// less than a quarter a cycle; 10.4 million, 1-2 ms, after).
+BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_after_a_cycle_crossed_cheaply, 0xAF8F60AB,
+                  0x3B36E3CB, 0x41A853EE, 0xC67D42C2, false)
+    ->Unit(benchmark::kMillisecond);
 // Window-like values too (a speed of 447 falling by 0.56 a frame, a Fall
 // Acceleration of 1.05 and a Max Fall Speed of -3012005): each cycle of
 // 2.95 million frames lies in one binade's middle, where the replay's first

@@ -1363,11 +1363,17 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
     int linearVisits = 0;     // visits to m that take two-frame blocks instead
     int failures = 0;         // blocks in a row that skipped nothing, capped
     std::int64_t plain = 0;   // frames to step before the next block
-    // What crossing a cycle cost the last time, in frames stepped plainly;
-    // at first, as if a cycle cost as much as summing 1024 of them.
+    // What crossing a cycle cost lately, in frames stepped plainly, which
+    // tells whether summing whole cycles pays: at first, as if a cycle cost
+    // as much as summing 1024 of them; then the last cycle watched, or a
+    // quarter of the cost before it where that is more. A cycle that one run
+    // through the fall speed's range crossed with others costs next to
+    // nothing, where the next may cost the usual again: summing waited for
+    // thousands of cycles after such a one.
     constexpr std::int64_t kCyclesPerSumAtFirst = 1024;
+    constexpr std::int64_t kCycleWorkFallsBy = 4;
     std::int64_t cycleWork = kCyclesPerSumAtFirst * kPhaseCost;
-    std::int64_t measuredWork = 0; // the same, once a cycle has been watched
+    std::int64_t measuredWork = 0; // the last cycle watched
     while (flight.done < loop.frames && Continues<R>(s, loop)) {
         const bool atMax = kFalls<R> && SameBits(s.f, loop.m);
         if (atMax && period < 0) {
@@ -1398,8 +1404,8 @@ FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports
                 }
             }
             if (watch.seen && watch.work > 0 && flight.done > watch.done) {
-                cycleWork = watch.work * cycle.period / (flight.done - watch.done);
-                measuredWork = cycleWork;
+                measuredWork = watch.work * cycle.period / (flight.done - watch.done);
+                cycleWork = std::max(measuredWork, cycleWork / kCycleWorkFallsBy);
             }
             watch = WatchFrom(s, flight.done);
         }

@@ -99,10 +99,12 @@
 //    over the cycles taken: where the steps have both signs, it swings
 //    within each cycle as in the first and moves by the cycles' nets. Tried
 //    only where the cycles a pass can take would cost more to cross
-//    otherwise, as the last cycle did; after passes that do not pay, later
-//    and later, but after one cut short by the end of y's binade, once y is
-//    across: where y moves steadily, the later passes would each come near
-//    a binade's end.
+//    otherwise, as the last cycle did, or a quarter of the cost before it
+//    where that is more (a cycle crossed in one run with others costs next
+//    to nothing, the next maybe the usual); after passes that do not pay,
+//    later and later, but after one cut short by the end of y's binade,
+//    once y is across: where y moves steadily, the later passes would each
+//    come near a binade's end.
 // 5. Runs along lines (line_sums.h): while f and v each stay on one line,
 //    each frame's step is a floor of a linear function of the frame, and the
 //    run's sum is a floor sum however often the step changes; where the sums

@@ -475,6 +475,10 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
          FromBits(0xCA3C4085u), Limit(n)},
         {Loop::AirForFrames, FromBits(0xC662A524u), FromBits(0x3C1B199Fu), FromBits(0x45AC4800u),
          FromBits(0xCAD08C8Fu), Limit(n)},
+        // Cycles of 771 frames, some crossed cheaply by runs through the
+        // fall speed's range, others not.
+        {Loop::AirForFrames, FromBits(0xAF8F60ABu), FromBits(0x3B36E3CBu), FromBits(0x41A853EEu),
+         FromBits(0xC67D42C2u), Limit(n)},
     };
     for (const FlightCase& fc : cases) {
         ExpectSame(fc, false);
