@@ -234,6 +234,31 @@ void SlowAirSteepAngle270(benchmark::State& state) {
 }
 BENCHMARK(SlowAirSteepAngle270)->Unit(benchmark::kMillisecond);
 
+// The slowest pass a search of batch lines found: an Air spike at 156
+// degrees with the knockback at its cap, a Fall Acceleration of 0.72219174
+// and a Max Fall Speed of 11406703.1. For 16 million frames f climbs
+// towards m as v falls, each by the same step a frame, their sum still:
+// runs through the fall speed's range pair each v with every f of the run
+// and stopped after 1,216 frames each (62 million instructions, 5-8 ms,
+// before runs along lines were tried beside them; 4.6 million, under 1 ms,
+// after).
+void SlowAirSpeedAndFallSpeedInStep(benchmark::State& state) {
+    Pass(state,
+         {{IDC_DAMAGE, "21819"},
+          {IDC_HEALTH, "1927576931"},
+          {IDC_BASE_KB, "20"},
+          {IDC_KB_SCALE, "2372460296"},
+          {IDC_WEIGHT, "-6.657"},
+          {IDC_ANGLE, "156"},
+          {IDC_FALL_ACCELERATION, "0.72219174"},
+          {IDC_MAX_FALL_SPEED, "011406703.1"},
+          {IDC_COMBO_DELAY, "1900452256"},
+          {IDC_FIXED_KB, "773"},
+          {IDC_ATK_HANDICAP, "3"}},
+         {IDC_EFFECT_ELECTRIC, IDC_SPIKE_AIR});
+}
+BENCHMARK(SlowAirSpeedAndFallSpeedInStep)->Unit(benchmark::kMillisecond);
+
 // The flight functions on floats no field makes, each with the longest
 // frame limit or none, as the fuzz target and the searches found them.
 void SlowFlightForFrames(benchmark::State& state, std::uint32_t v, std::uint32_t c, std::uint32_t g,
@@ -320,7 +345,8 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_swinging_both_ways, 0x808000
 // replayed cycle spends most of its frames outside any binade's middle, with
 // nothing to jump along (272 million instructions, 27-30 ms, before a replay
 // ended there and took long segments as runs along lines; 75 million, 9 ms,
-// after).
+// after). Since runs along lines are tried beside short runs through the
+// range, they take the cycles before any replay: 6.2 million, under 1 ms.
 BENCHMARK_CAPTURE(SlowFlightForFrames, first_replay_outside_the_middles, 0x4505B748, 0x3FBE8379,
                   0x3FEED4D6, 0xCB05A470, false)
     ->Unit(benchmark::kMillisecond);
@@ -348,7 +374,9 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, whole_cycles_after_a_cycle_crossed_cheapl
 // Acceleration of 1.05 and a Max Fall Speed of -3012005): each cycle of
 // 2.95 million frames lies in one binade's middle, where the replay's first
 // cycle is recorded as one segment (228 million instructions, 15 ms, before
-// long stretches went as runs along lines; 92 million, 5 ms, after).
+// long stretches went as runs along lines; 92 million, 5 ms, after). Since
+// runs along lines are tried beside short runs through the range, they take
+// the cycles before any replay: 6.3 million, under 1 ms.
 BENCHMARK_CAPTURE(SlowFlightForFrames, replay_of_one_long_segment, 0x43DF92D3, 0x3F0FE28A,
                   0x3F86AC35, 0xCA37E694, false)
     ->Unit(benchmark::kMillisecond);

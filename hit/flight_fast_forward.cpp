@@ -361,6 +361,10 @@ struct Flight {
     FallRangeHints hints;
     CycleWatch watch;
     bool alongLines; // runs along the lines of f and v are tried first
+    // Runs along lines tried beside runs through the range that were not
+    // short: how many in a row lost, and when the next comes.
+    int linesLost;
+    std::int64_t linesNext;
     // What crossing every frame so far cost, in frames stepped plainly,
     // the frames the skips step again to check themselves included.
     std::int64_t spent;
@@ -820,8 +824,15 @@ bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums,
 }
 
 // Runs through the fall speed's range shorter than this leave room for a
-// run along the lines of f and v to do better.
+// run along the lines of f and v to do better. So may runs up to the
+// second length, where f and v move by opposite steps and their sum stays
+// put: the range checks each frame's v with every f of the run, and the
+// sums far apart leave the window long before the true ones would. A run
+// along lines is tried beside those too, after 2^k such runs where the k
+// tries before lost, and taken where it goes twice as far: it costs about
+// as much as two looks through the range.
 constexpr std::int64_t kShortFallRangeRun = 256;
+constexpr std::int64_t kFallRangeRunLinesMayPass = 2048;
 
 // Looks for a run along the lines of f and v, where y's step changes often,
 // or through the fall speed's range, and takes it. False when there is none
@@ -848,13 +859,20 @@ FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
     // to m can tell.
     const FallRangeRun run = FallRangeRunFrom<R>(loop, flight.s, fall, cycle, left, observed,
                                                  loop.endless, flight.hints);
-    if (observed || run.frames >= kShortFallRangeRun) {
+    const bool shortRun = run.frames < kShortFallRangeRun;
+    if (observed || (!shortRun &&
+                     (run.frames >= kFallRangeRunLinesMayPass || flight.done < flight.linesNext))) {
         return run;
     }
     const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
-    if (line.frames > run.frames) {
+    if (line.frames > (shortRun ? run.frames : 2 * run.frames)) {
         flight.alongLines = line.changes > 1;
+        flight.linesLost = shortRun ? flight.linesLost : 0;
         return {line.frames, line.end, line.turn};
+    }
+    if (!shortRun) {
+        flight.linesLost = std::min(flight.linesLost + 1, kMostMisses);
+        flight.linesNext = flight.done + (run.frames << flight.linesLost);
     }
     return run;
 }
@@ -1342,7 +1360,7 @@ FlightEnd FlyPlainly(const FlightLoop& loop, FlightState s, FrameReports& report
 template <FlightRule R>
 FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports) {
     const FlightObserver* observer = reports.observer;
-    Flight flight{loop, start.s, start.frames, reports, {}, {}, false, 0};
+    Flight flight{loop, start.s, start.frames, reports, {}, {}, false, 0, 0, 0};
     FlightState& s = flight.s;
     CycleWatch& watch = flight.watch;
     CycleStretch earlier{};

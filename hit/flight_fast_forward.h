@@ -110,8 +110,12 @@
 //    run's sum is a floor sum however often the step changes; where the sums
 //    are exact, the ties that come back every few frames are counted too.
 //    Tried first after such a run, and where runs through the range come
-//    out short; as long as the lines go, or, where y's path leaves the
-//    middle of its binade, as the line of its steps says it stays there.
+//    out short; beside those under 2048 frames too, less often after tries
+//    that lose, and taken where they go twice as far (where f and v move by
+//    opposite steps, the range's checks pair each v with every f of the
+//    run and stop long before y's true steps change); as long as the lines
+//    go, or, where y's path leaves the middle of its binade, as the line of
+//    its steps says it stays there.
 // 6. Runs through the fall speed's range (fall_range_run.h): where f matters
 //    only through its range (windows), through its first and last values
 //    (the monotone increment, or y held), or not at all (y infinite or NaN),
