@@ -823,14 +823,14 @@ bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums,
     return true;
 }
 
-// Runs through the fall speed's range shorter than this leave room for a
-// run along the lines of f and v to do better. So may runs up to the
-// second length, where f and v move by opposite steps and their sum stays
-// put: the range checks each frame's v with every f of the run, and the
-// sums far apart leave the window long before the true ones would. A run
-// along lines is tried beside those too, after 2^k such runs where the k
-// tries before lost, and taken where it goes twice as far: it costs about
-// as much as two looks through the range.
+// Runs through the fall speed's range shorter than the first length leave
+// room for a run along the lines of f and v to do better. So may runs
+// shorter than the second, where f and v move by opposite steps and their
+// sum stays put: the range checks each frame's v with every f of the run,
+// and the sums far apart leave the window long before the true ones would.
+// A run along lines is tried beside those too, after 2^k such runs where
+// the k tries before lost, and taken where it goes twice as far: it costs
+// about as much as two looks through the range.
 constexpr std::int64_t kShortFallRangeRun = 256;
 constexpr std::int64_t kFallRangeRunLinesMayPass = 2048;
 
