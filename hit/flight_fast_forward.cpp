@@ -353,6 +353,17 @@ void Watch(CycleWatch& watch, const FlightState& s) {
     Passes(watch, s.y);
 }
 
+// When to look for a run through the fall speed's range, for one along
+// lines beside it, or for whole cycles to sum: after a find, at once; after
+// looks that find nothing, less and less often. Between looks for runs the
+// frames are stepped plainly at first, since the frames that ended a run
+// are often the only ones a run cannot cross, then by blocks.
+struct Tries {
+    int misses;        // looks in a row that found nothing, capped
+    int wasted;        // of those, the ones that cost much, capped
+    std::int64_t next; // frames done before the next look
+};
+
 struct Flight {
     const FlightLoop& loop;
     FlightState s;
@@ -362,9 +373,8 @@ struct Flight {
     CycleWatch watch;
     bool alongLines; // runs along the lines of f and v are tried first
     // Runs along lines tried beside runs through the range that were not
-    // short: how many in a row lost, and when the next comes.
-    int linesLost;
-    std::int64_t linesNext;
+    // short: the misses are the tries in a row that lost.
+    Tries lines;
     // What crossing every frame so far cost, in frames stepped plainly,
     // the frames the skips step again to check themselves included.
     std::int64_t spent;
@@ -777,17 +787,6 @@ std::int64_t VisitsToPass(const FallSpeedCycle& cycle, std::int64_t count) {
                                             : 0;
 }
 
-// When to look for a run through the fall speed's range, or for whole
-// cycles to sum: after a find, at once; after looks that find nothing, less
-// and less often. Between looks for runs the frames are stepped plainly at
-// first, since the frames that ended a run are often the only ones a run
-// cannot cross, then by blocks.
-struct Tries {
-    int misses;        // looks in a row that found nothing, capped
-    int wasted;        // of those, the ones that cost much, capped
-    std::int64_t next; // frames done before the next look
-};
-
 // Sums whole cycles from a visit to m. False when none can be.
 template <FlightRule R>
 bool TakeWholeCycles(Flight& flight, const FallSpeedCycle& cycle, Tries& sums,
@@ -860,19 +859,22 @@ FallRangeRun RunFrom(Flight& flight, const FallSpeedCycle& cycle) {
     const FallRangeRun run = FallRangeRunFrom<R>(loop, flight.s, fall, cycle, left, observed,
                                                  loop.endless, flight.hints);
     const bool shortRun = run.frames < kShortFallRangeRun;
-    if (observed || (!shortRun &&
-                     (run.frames >= kFallRangeRunLinesMayPass || flight.done < flight.linesNext))) {
+    Tries& lines = flight.lines;
+    if (observed ||
+        (!shortRun && (run.frames >= kFallRangeRunLinesMayPass || flight.done < lines.next))) {
         return run;
     }
     const LineRun line = LineRunFrom<R>(loop, flight.s, fall, left);
     if (line.frames > (shortRun ? run.frames : 2 * run.frames)) {
         flight.alongLines = line.changes > 1;
-        flight.linesLost = shortRun ? flight.linesLost : 0;
+        if (!shortRun) {
+            lines.misses = 0;
+        }
         return {line.frames, line.end, line.turn};
     }
     if (!shortRun) {
-        flight.linesLost = std::min(flight.linesLost + 1, kMostMisses);
-        flight.linesNext = flight.done + (run.frames << flight.linesLost);
+        lines.misses = std::min(lines.misses + 1, kMostMisses);
+        lines.next = flight.done + (run.frames << lines.misses);
     }
     return run;
 }
@@ -1360,7 +1362,7 @@ FlightEnd FlyPlainly(const FlightLoop& loop, FlightState s, FrameReports& report
 template <FlightRule R>
 FlightEnd FlyFast(const FlightLoop& loop, FlightEnd start, FrameReports& reports) {
     const FlightObserver* observer = reports.observer;
-    Flight flight{loop, start.s, start.frames, reports, {}, {}, false, 0, 0, 0};
+    Flight flight{loop, start.s, start.frames, reports, {}, {}, false, {0, 0, 0}, 0};
     FlightState& s = flight.s;
     CycleWatch& watch = flight.watch;
     CycleStretch earlier{};
