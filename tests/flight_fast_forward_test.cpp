@@ -479,7 +479,7 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
         // fall speed's range, others not.
         {Loop::AirForFrames, FromBits(0xAF8F60ABu), FromBits(0x3B36E3CBu), FromBits(0x41A853EEu),
          FromBits(0xC67D42C2u), Limit(n)},
-        // A window's pass: f climbs towards m as v falls by the same step a
+        // A batch line's pass: f climbs towards m as v falls by the same step a
         // frame for 16 million frames, crossed by runs along lines.
         {Loop::AirForFrames, FromBits(0x447E35DAu), FromBits(0x3F310303u), FromBits(0x3F38E18Fu),
          FromBits(0x4B2E0D6Fu), Limit(n)},
