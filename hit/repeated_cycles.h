@@ -201,17 +201,20 @@ inline double LowestBitOfDouble(double x) {
 // lowest normal binade is 2^lowest; r is nonzero and finite. The shifted x
 // keeps its sign. Where x lies on its grid it needs only to stay on one:
 // x + j D is a multiple of the lower of the two lowest bits, and is exact
-// while below 2^digits of them. Elsewhere it must stay in its binade, with
-// D a multiple of twice the spacing; the room is kept on the safe side, |x|
-// lying within half a spacing of |r|.
+// while below 2^digits of them, which x itself may not be where D's lowest
+// bit is the lower: then no shift is exact. Elsewhere it must stay in its
+// binade, with D a multiple of twice the spacing; the room is kept on the
+// safe side, |x| lying within half a spacing of |r|.
 inline void NeedsOfRounding(ShiftNeeds& needs, double r, double e, int digits, int lowest) {
     using namespace double_bits;
     const double magnitude = std::fabs(r);
     const bool outwards = (r > 0) == (needs.shift > 0);
     if (e == 0) {
         const double grid = std::min(LowestBitOfDouble(r), needs.shiftBit);
-        const double room =
-            outwards ? (PowerOfTwo(digits) - 1) * grid - magnitude : magnitude - grid;
+        const double exactBelow = PowerOfTwo(digits) * grid;
+        const double room = magnitude >= exactBelow ? 0.0
+                            : outwards              ? (exactBelow - grid) - magnitude
+                                                    : magnitude - grid;
         needs.room = std::min(needs.room, room);
         return;
     }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 
 namespace {
@@ -78,6 +79,91 @@ void ExpectRepeatsMatchStepping(std::mt19937_64& random, int cases) {
             << repeats.end.y << ", v " << s.v << " against " << repeats.end.v;
     }
     EXPECT_GT(repeated, cases / 10);
+}
+
+// A float of coordinate k in the binade of 2^e, of either sign.
+float FloatInBinade(std::int64_t k, int e, bool negative) {
+    const float x = std::ldexp(static_cast<float>(k), e - 23);
+    return negative ? -x : x;
+}
+
+// The needs gathered on a few frames, against the frames stepped again with
+// y shifted by j D for the most j they allow and for one: each y must come
+// out shifted by j D. y lies within a few hundred spacings of its binade's
+// ends; the addends lie on a grid of a quarter of its spacing, so that
+// many roundings are ties, or anywhere down to 2^-40 of it, so that the
+// double sums round too; D is a multiple of half the spacing.
+template <FlightRule R>
+void ExpectShiftsMatchStepping(std::mt19937_64& random, int cases) {
+    constexpr int kMostFrames = 48;
+    int shifted = 0;
+    int far = 0;
+    for (int i = 0; i < cases; ++i) {
+        const int e = static_cast<int>(random() % 60) - 20;
+        const float u = std::ldexp(1.0f, e - 23);
+        const std::int64_t near = 1 + static_cast<std::int64_t>(random() % 512);
+        const std::int64_t k =
+            random() % 2 == 0 ? (std::int64_t{1} << 23) + near : (std::int64_t{1} << 24) - near;
+        const float y = FloatInBinade(k, e, random() % 2 == 0);
+        auto addend = [&](std::int64_t most) {
+            const float sign = random() % 2 == 0 ? 1.0f : -1.0f;
+            if (random() % 2 == 0) {
+                return sign * u * static_cast<float>(random() % most) / 4;
+            }
+            const int below = static_cast<int>(random() % 40);
+            return sign * FloatInBinade((std::int64_t{1} << 23) +
+                                            static_cast<std::int64_t>(random() % (1u << 23)),
+                                        e - below, false);
+        };
+        const float m = addend(4096);
+        const float g = addend(64);
+        const float v = addend(4096);
+        const float c = random() % 2 == 0 ? 0.0f : addend(16);
+        const double shift =
+            (random() % 2 == 0 ? 0.5 : -0.5) * u * static_cast<double>(1 + random() % 16);
+        const FlightLoop loop{R, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+        const FlightState start{random() % 2 == 0 ? m : addend(4096), v, y};
+        const auto frames = static_cast<std::int64_t>(1 + random() % kMostFrames);
+        ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0,
+                         std::numeric_limits<double>::infinity()};
+        FlightState end = start;
+        if (!NeedsOfFrames<R>(loop, end, frames, needs)) {
+            continue;
+        }
+        StretchRepeats repeats{0, end, 0};
+        ShiftRepeats(repeats, needs, frames, frames << 20);
+        if (repeats.times == 0) {
+            continue;
+        }
+        ++shifted;
+        far += repeats.times > 1;
+        for (const std::int64_t j : {std::int64_t{1}, repeats.times}) {
+            const double by = static_cast<double>(j) * shift;
+            FlightState a = start;
+            FlightState b{start.f, start.v, static_cast<float>(start.y + by)};
+            // The frames' needs are of their own roundings: the y they
+            // start from is a rounding of the frame before.
+            if (static_cast<double>(b.y) != start.y + by) {
+                continue;
+            }
+            for (std::int64_t t = 1; t <= frames; ++t) {
+                StepFrame<R>(a, loop);
+                StepFrame<R>(b, loop);
+                ASSERT_EQ(static_cast<double>(b.y), a.y + by)
+                    << "case " << i << ", frame " << t << " of " << frames << ", shifted " << j
+                    << " times " << shift << ": y " << a.y << ", " << b.y;
+            }
+        }
+    }
+    EXPECT_GT(shifted, cases / 10);
+    EXPECT_GT(far, cases / 20);
+}
+
+TEST(RepeatedCycles, ShiftsTheNeedsAllowMatchStepping) {
+    std::mt19937_64 random(5);
+    ExpectShiftsMatchStepping<FlightRule::AirForFrames>(random, 20000);
+    ExpectShiftsMatchStepping<FlightRule::AirUntilSlow>(random, 20000);
+    ExpectShiftsMatchStepping<FlightRule::Rising>(random, 20000);
 }
 
 TEST(RepeatedCycles, RepeatsMatchSteppingTheCycles) {
