@@ -40,10 +40,12 @@
 //    a recent visit repeats, each y of the j-th repeat shifted by j D, D
 //    the stretch's net, which is stepped once more to check it: each of a
 //    frame's three roundings (two double sums, one float) rounds its exact
-//    value x shifted by j D to its result shifted by j D when x + j D lies
-//    in x's binade and D is a multiple of twice its spacing, or when x lies
-//    on a grid D keeps and x + j D stays within its digits. Tried after the
-//    repeat in one binade fails, less often after misses. Held: where the
+//    value x shifted by j D to its result r shifted by j D when D is a
+//    multiple of its spacing (of twice it at a tie) and x + j D lies in x's
+//    binade, or in one beyond whose lattice r + j D lies on and whose half
+//    spacing is |x - r| or more; or when x lies on a grid D keeps and
+//    x + j D stays within its digits. Tried after the repeat in one binade
+//    fails, less often after misses. Held: where the
 //    stretch since the visit before left y as it was while v moved along
 //    one line of its lattice, it repeats with v going on along it, each
 //    repeat ending with y as it began, when the stretch stepped once more
@@ -83,7 +85,8 @@
 //    it shifted, as repeated cycles across binades would take them, are
 //    leapt over at once, where the roundings' needs allow more than one.
 //    The record gives the needs of its segments' frames without stepping
-//    them, so only the crossings between are stepped again. Where the
+//    them (where their double sums are exact, with room to the binade's
+//    ends), so only the crossings between are stepped again. Where the
 //    cycle's net lies off the grid its segments need, the two last cycles
 //    are taken as one stretch. After a leap the next cycle is replayed, its
 //    crossings moved; after tries that find none, the next comes after

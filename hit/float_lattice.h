@@ -7,6 +7,7 @@
 
 #include "numtext/bit_cast.h"
 
+#include <bit>
 #include <cstdint>
 
 struct FloatLattice {
@@ -102,7 +103,18 @@ inline double TopOf(const FloatLattice& lattice) {
     return PowerOfTwo(lattice.exponent + 24);
 }
 
-// The value of the lowest set bit of a nonzero finite float.
-double LowestBitOf(float x);
+// The value of the lowest set bit of a nonzero finite float, from its bits.
+inline double LowestBitOf(float x) {
+    using namespace lattice_bits;
+    const std::uint32_t magnitude = BitCast<std::uint32_t>(x) & kMagnitude;
+    const auto field = static_cast<int>(magnitude >> kFractionBits);
+    const std::uint32_t fraction = magnitude & ((1u << kFractionBits) - 1);
+    // The subnormals have the lowest normal binade's spacing, without its
+    // implicit bit.
+    const std::uint32_t significand =
+        field == 0 ? fraction : fraction | static_cast<std::uint32_t>(kImplicitBit);
+    const int spacing = (field == 0 ? 1 : field) - kExponentBias - kFractionBits;
+    return PowerOfTwo(spacing + std::countr_zero(significand));
+}
 
 #endif

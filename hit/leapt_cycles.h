@@ -3,18 +3,20 @@
 //
 // Where v keeps its bits, the cycle from one visit to m to the next repeats
 // with every value of its j-th repeat shifted by j D, D its net, when each
-// of its frames' roundings has D a multiple of twice its spacing and room to
-// move by the shift without leaving its binade (repeated_cycles.h, across
-// binades). Stepping a long cycle again for those needs costs more than
-// replaying it, but the record of a replayed cycle tells most of them. In a
-// segment every y lies in the middle of one binade, and every frame's sums
-// two spacings clear of its ends (replayed_cycles.h): so each of the
-// segment's roundings, both double sums and the float, lands in that
-// binade. They need D a multiple of twice the binade's float spacing, and
-// have room as far as the segment's least and greatest y may move before
-// leaving the middle. Only the frames between segments, where y crosses
-// from one binade to the next, are stepped again for their needs, each run
-// of them from the end of the segment before, which the record holds.
+// of its frames' roundings has D on its grid and room to move by the shift
+// (repeated_cycles.h, across binades). Stepping a long cycle again for
+// those needs costs more than replaying it, but the record of a replayed
+// cycle tells most of them. In a segment every y lies in the middle of one
+// binade, and every frame's sums two spacings clear of its ends
+// (replayed_cycles.h): so each of the segment's roundings, both double sums
+// and the float, lands in that binade. They need D a multiple of the
+// binade's float spacing, of twice it where a frame met a tie, and have
+// room as far as the segment's least and greatest y may move before
+// leaving the middle; where every double sum of its frames is exact, only
+// the float rounding is left, and the room runs to the binade's ends. Only
+// the frames between segments, where y crosses from one binade to the
+// next, are stepped again for their needs, each run of them from the end
+// of the segment before, which the record holds.
 #ifndef QUORVANE_LEAPT_CYCLES_H
 #define QUORVANE_LEAPT_CYCLES_H
 
@@ -26,15 +28,39 @@
 #include <cstdint>
 #include <limits>
 
+// The coarsest grid v and every fall speed of the loop lie on: each rounded
+// f + g from m keeps to a grid as coarse as m's and g's. Infinite where all
+// three are 0.
+inline double AddendsGrid(const FlightLoop& loop, float v) {
+    double grid = std::numeric_limits<double>::infinity();
+    for (float x : {v, loop.m, loop.g}) {
+        if (x != 0) {
+            grid = std::min(grid, LowestBitOf(x));
+        }
+    }
+    return grid;
+}
+
+// Whether both double sums of every frame of a segment of y's lattice are
+// exact, for any y of the lattice, the addends on `grid`.
+inline bool SegmentSumsExact(const FloatLattice& lattice, const Segment& segment, float v,
+                             double grid) {
+    const double fall = std::max(std::fabs(segment.fallFirst), std::fabs(segment.fallLast));
+    const double unit = std::min(SpacingOf(lattice), grid);
+    return std::isfinite(fall) && std::isfinite(v) &&
+           TopOf(lattice) + std::fabs(v) + fall < 0x1p52 * unit;
+}
+
 // The needs of a segment's frames; false where the segment has no middle.
 // Within a cycle f moves one way but on its last frame, which no segment
 // takes, so the frames of a segment have f between its values at the
 // segment's ends, and their sums reach no further than those values make
 // them: the room is to the middle of the binade for sums reaching that far,
 // which most often lies wider than the middle for the whole cycle's sums,
-// where the replay ended the segment.
+// where the replay ended the segment; or to the binade's ends, two
+// spacings short of them, where the sums are exact.
 template <FlightRule R>
-bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v) {
+bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v, double grid) {
     const float lowest = BinadeStart(segment.binade);
     const BinadeMiddle middle =
         MiddleOf(lowest, ReachOf<R>(v, segment.fallFirst, segment.fallLast));
@@ -42,11 +68,17 @@ bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v) {
         return false;
     }
     const double spacing = SpacingOf(middle.lattice);
-    needs.unit = std::max(needs.unit, 2 * spacing);
+    needs.unit = std::max(needs.unit, segment.tieFrom == kNoTie ? spacing : 2 * spacing);
     // Whether the shift moves the coordinates up; a negative lattice counts
     // magnitudes.
     const bool higher = (needs.shift > 0) != middle.lattice.negative;
-    const std::int64_t room = higher ? middle.high - segment.high : segment.low - middle.low;
+    std::int64_t room = 0;
+    if (SegmentSumsExact(middle.lattice, segment, v, grid)) {
+        room = higher ? lattice_bits::kBinadeEnd - 2 - segment.high
+                      : segment.low - lattice_bits::kImplicitBit - 1;
+    } else {
+        room = higher ? middle.high - segment.high : segment.low - middle.low;
+    }
     needs.room = std::min(needs.room, static_cast<double>(room) * spacing);
     return true;
 }
@@ -106,11 +138,12 @@ StretchRepeats LeapsOf(const FlightLoop& loop, const FallSpeedCycle& cycle,
     ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0, std::numeric_limits<double>::infinity()};
     // The segments first: they cost next to nothing to check, and most
     // often show D off the grid.
+    const double grid = AddendsGrid(loop, a.v);
     for (int c = 0; c < count; ++c) {
         const CycleRecord& record = *cycles[c].record;
         repeats.work += record.count;
         for (int i = 0; i < record.count; ++i) {
-            if (!NeedsOfSegment<R>(needs, record.segment[i], a.v)) {
+            if (!NeedsOfSegment<R>(needs, record.segment[i], a.v, grid)) {
                 return repeats;
             }
         }

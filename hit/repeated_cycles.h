@@ -26,11 +26,15 @@
 // to even, in the binade x lies in, depends only on x modulo twice the
 // binade's spacing, or on nothing where x lies on its grid: shifted by a D
 // that is a multiple of that, and staying in the binade, x rounds to its
-// own result shifted by D. So when the stretch's net D is such a multiple
-// for every rounding of every frame, and each x shifted by j D stays in its
-// binade, the j-th repeat takes every value of the stretch shifted by j D,
-// and starts where the one before ended. Each x moves one way with j, so
-// the last repeat's x in the binade means every one's is. The stretch is
+// own result shifted by D. Where x is no tie, a multiple of the spacing
+// will do: x lies less than half a spacing from its result r. And x may
+// leave its binade for one where r shifted lies on the lattice and x is
+// within half a spacing of it. So when the stretch's net D is such a
+// multiple for every rounding of every frame, and each x shifted by j D
+// stays where it rounds so, the j-th repeat takes every value of the
+// stretch shifted by j D, and starts where the one before ended. Each x
+// moves one way with j, so the last repeat's x in the room means every
+// one's is. The stretch is
 // stepped once more to find, for each rounding, its exact x (the error of a
 // double sum is exact by two-sum), its binade, and so the coarsest grid D
 // must be a multiple of and the least room any x has in D's direction.
@@ -197,15 +201,43 @@ inline double LowestBitOfDouble(double x) {
     return PowerOfTwo(ExponentOf(x) - kFraction + std::countr_zero(significand));
 }
 
+// How far an inexact x = r + e, |r| in the binade of 2^k, may move outwards
+// and still round to r moved as far, as a shift that leaves the binade
+// needs: each coarser binade's spacing is more than twice |e|, so x + j D
+// rounds to r + j D there too where that lies on its lattice, in the
+// binades up to the grid r and D share. The top one is left out.
+inline double RoomInCoarserBinades(double magnitude, double shiftBit, int k, int spacingExponent,
+                                   int lowest, double r) {
+    const int gridExponent = ExponentOf(std::min(LowestBitOfDouble(r), shiftBit));
+    const int coarser = std::clamp(gridExponent - spacingExponent, 0, std::max(-lowest - k, 0));
+    return (PowerOfTwo(k + 1 + coarser) - magnitude) - 2 * PowerOfTwo(spacingExponent + coarser);
+}
+
+// And inwards: in each finer binade whose half spacing is |e| or more, r + j D
+// being a multiple of the spacing, an even one of theirs at a tie. Below
+// the lowest normal binade the spacing stays.
+inline double RoomInFinerBinades(double magnitude, double e, int k, int spacingExponent,
+                                 int lowest) {
+    using namespace double_bits;
+    const double error = std::fabs(e);
+    const bool powerOfTwo = (BitCast<std::uint64_t>(error) & kFractionMask) == 0;
+    const int finer =
+        std::clamp(spacingExponent - ExponentOf(error) - (powerOfTwo ? 1 : 2), 0, k - lowest);
+    const int to = k - finer;
+    return (magnitude - (to == lowest ? 0.0 : PowerOfTwo(to))) - PowerOfTwo(spacingExponent);
+}
+
 // The needs of rounding x = r + e to a format of `digits` digits whose
 // lowest normal binade is 2^lowest; r is nonzero and finite. The shifted x
 // keeps its sign. Where x lies on its grid it needs only to stay on one:
 // x + j D is a multiple of the lower of the two lowest bits, and is exact
 // while below 2^digits of them, which x itself may not be where D's lowest
-// bit is the lower: then no shift is exact. Elsewhere it must stay in its
-// binade, with D a multiple of twice the spacing; the room is kept on the
-// safe side, |x| lying within half a spacing of |r|.
-inline void NeedsOfRounding(ShiftNeeds& needs, double r, double e, int digits, int lowest) {
+// bit is the lower: then no shift is exact. Elsewhere D must be a multiple
+// of the spacing, or of twice it where x is a tie, and x + j D must stay in
+// the binade, or in those beyond where it rounds the same; the room is
+// kept on the safe side, |x| lying within half a spacing of |r|.
+[[gnu::always_inline]] inline void NeedsOfRounding(ShiftNeeds& needs, double r, double e,
+                                                   int digits, int lowest) {
     using namespace double_bits;
     const double magnitude = std::fabs(r);
     const bool outwards = (r > 0) == (needs.shift > 0);
@@ -224,13 +256,38 @@ inline void NeedsOfRounding(ShiftNeeds& needs, double r, double e, int digits, i
         --k;
     }
     // The subnormals have the spacing of the lowest normal binade.
-    const bool lowestLattice = k <= lowest;
     k = std::max(k, lowest);
-    const double spacing = PowerOfTwo(k - digits + 1);
-    const double room = outwards ? (PowerOfTwo(k + 1) - magnitude) - 2 * spacing
-                                 : (magnitude - (lowestLattice ? 0.0 : PowerOfTwo(k))) - spacing;
-    needs.unit = std::max(needs.unit, 2 * spacing);
+    const int spacingExponent = k - digits + 1;
+    const double spacing = PowerOfTwo(spacingExponent);
+    needs.unit = std::max(needs.unit, std::fabs(e) == spacing / 2 ? 2 * spacing : spacing);
+    double room = outwards ? (PowerOfTwo(k + 1) - magnitude) - 2 * spacing
+                           : (magnitude - (k == lowest ? 0.0 : PowerOfTwo(k))) - spacing;
+    // The binades beyond cost more to look at, and seldom matter.
+    if (room < needs.room) {
+        room = outwards
+                   ? RoomInCoarserBinades(magnitude, needs.shiftBit, k, spacingExponent, lowest, r)
+                   : RoomInFinerBinades(magnitude, e, k, spacingExponent, lowest);
+    }
     needs.room = std::min(needs.room, room);
+}
+
+// Where a frame's two double sums are exact with room for the shift, their
+// needs in one: y + j D and the addends are multiples of the least of their
+// lowest bits and D's, so both sums are while below 2^52 of it. Most frames
+// of a long stretch are so, and this costs far less than the two roundings'
+// needs; false where it cannot tell.
+[[gnu::always_inline]] inline bool ExactSumsShifted(ShiftNeeds& needs, float y, Addends add) {
+    if (y == 0 || add.a == 0 || add.b == 0) {
+        return false;
+    }
+    const double unit =
+        std::min({LowestBitOf(y), LowestBitOf(add.a), LowestBitOf(add.b), needs.shiftBit});
+    const double room = 0x1p52 * unit - (std::fabs(y) + std::fabs(add.a) + std::fabs(add.b));
+    if (!(room > 0)) {
+        return false;
+    }
+    needs.room = std::min(needs.room, room);
+    return true;
 }
 
 // Frames of a stretch stepped again from s, their roundings' needs
@@ -255,8 +312,10 @@ bool NeedsOfFrames(const FlightLoop& loop, FlightState& s, std::int64_t frames, 
         if (first == 0 || sum == 0 || result == 0 || !std::isfinite(result)) {
             return false;
         }
-        NeedsOfRounding(needs, first, SumError(y, add.a, first), kDoubleDigits, kLowestDouble);
-        NeedsOfRounding(needs, sum, SumError(first, b, sum), kDoubleDigits, kLowestDouble);
+        if (!ExactSumsShifted(needs, before.y, add)) {
+            NeedsOfRounding(needs, first, SumError(y, add.a, first), kDoubleDigits, kLowestDouble);
+            NeedsOfRounding(needs, sum, SumError(first, b, sum), kDoubleDigits, kLowestDouble);
+        }
         NeedsOfRounding(needs, result, sum - result, kFloatDigits, kLowestFloat);
     }
     return true;

@@ -2,12 +2,14 @@
 // stepped plainly: whole, and cut short by a budget that runs out anywhere
 // in the cycle, then taken up again with a larger one, as a flight does
 // with a cycle that costs more than the other skips would.
+#include "hit/leapt_cycles.h"
 #include "hit/replayed_cycles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -89,27 +91,34 @@ struct RecordCase {
     std::uint32_t v, c, g, m, y;
 };
 
+const RecordCase kRecordCases[] = {{0x6065D15Au, 0x53F16E84u, 0x56A03279u, 0xE0E5C41Bu, 0},
+                                   {0x43DF92D3u, 0x3F0FE28Au, 0x3F86AC35u, 0xCA37E694u, 0},
+                                   {0x46695951u, 0x399AEBA2u, 0x40B03C31u, 0xC6E9594Eu, 0},
+                                   {0x3FA01F8Au, 0, 0x37403D95u, 0xBFC03C75u, 0x492F5C29u}};
+
+// The case's state at a visit to m once v keeps its bits.
+FlightState Stalled(const RecordCase& rc, const FlightLoop& loop, std::int64_t period) {
+    FlightState s{loop.m, BitCast<float>(rc.v), BitCast<float>(rc.y)};
+    for (int i = 0; i < 64 && !SameBits(s.v - loop.c, s.v); ++i) {
+        s = StepCycle(loop, s, period);
+    }
+    return s;
+}
+
 // Each segment a replayed cycle records against the cycle stepped plainly:
 // every frame of it in its binade, its ends, and its extremes and their
 // phases. Long cycles take their long segments as runs along lines, whose
 // extremes come from the runs' turns: the last case turns within each run
 // of the fall speed's first binade, where it comes to minus the speed.
 TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
-    const RecordCase cases[] = {{0x6065D15Au, 0x53F16E84u, 0x56A03279u, 0xE0E5C41Bu, 0},
-                                {0x43DF92D3u, 0x3F0FE28Au, 0x3F86AC35u, 0xCA37E694u, 0},
-                                {0x46695951u, 0x399AEBA2u, 0x40B03C31u, 0xC6E9594Eu, 0},
-                                {0x3FA01F8Au, 0, 0x37403D95u, 0xBFC03C75u, 0x492F5C29u}};
     static FallSpeedCycle cycle;
     static CycleRecord records[2];
     int segments = 0;
-    for (const RecordCase& rc : cases) {
+    for (const RecordCase& rc : kRecordCases) {
         const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
         ASSERT_TRUE(cycle.mapped);
         const std::int64_t period = cycle.period;
-        FlightState s{loop.m, BitCast<float>(rc.v), BitCast<float>(rc.y)};
-        for (int i = 0; i < 64 && !SameBits(s.v - loop.c, s.v); ++i) {
-            s = StepCycle(loop, s, period);
-        }
+        const FlightState s = Stalled(rc, loop, period);
         ASSERT_TRUE(SameBits(s.v - loop.c, s.v));
         static KeptMiddles kept;
         ForgetMiddles(kept);
@@ -154,6 +163,58 @@ TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
         }
     }
     EXPECT_GT(segments, 100);
+}
+
+// A segment's needs against its frames stepped again with y shifted by j D,
+// for the most j they allow: every y must come out shifted by j D. The
+// shifts are multiples of the segment's spacing, odd and even, a few
+// hundred of them at most, so that the most j brings the segment's extremes
+// within a shift of the binade's ends, or of its middle's where the sums
+// may round.
+TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
+    static FallSpeedCycle cycle;
+    static CycleRecord none, record;
+    int shifted = 0;
+    for (const RecordCase& rc : kRecordCases) {
+        const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
+        ASSERT_TRUE(cycle.mapped);
+        const std::int64_t period = cycle.period;
+        const FlightState s = Stalled(rc, loop, period);
+        static KeptMiddles kept;
+        ForgetMiddles(kept);
+        CycleReplay replay{
+            loop,    cycle, ReachOf<kRule>(s.v, cycle), s, 0, 0, period, false, {}, {}, {}, 0,
+            nullptr, &kept};
+        none.count = 0;
+        ASSERT_TRUE(ReplayCycle<kRule>(replay, none, record));
+        for (int k = 0; k < record.count; ++k) {
+            const Segment& seg = record.segment[k];
+            const double spacing = SpacingOf(LatticeOf(BinadeStart(seg.binade)));
+            for (int units = -300; units <= 300; units += 23) {
+                const double shift = units * spacing;
+                ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0,
+                                 std::numeric_limits<double>::infinity()};
+                if (!NeedsOfSegment<kRule>(needs, seg, s.v, AddendsGrid(loop, s.v)) ||
+                    !AllowShift(needs)) {
+                    continue;
+                }
+                const auto times = static_cast<std::int64_t>(needs.room / std::fabs(shift));
+                const double by = static_cast<double>(times) * shift;
+                FlightState a = SegmentState(seg, seg.fallFirst, seg.start, s.v);
+                FlightState b{a.f, a.v, static_cast<float>(a.y + by)};
+                ASSERT_EQ(static_cast<double>(b.y), a.y + by);
+                for (std::int64_t t = seg.first; t < seg.last; ++t) {
+                    StepFrame<kRule>(a, loop);
+                    StepFrame<kRule>(b, loop);
+                    ASSERT_EQ(static_cast<double>(b.y), a.y + by)
+                        << "segment " << k << ", phase " << t + 1 << ", shifted " << times
+                        << " times " << shift;
+                }
+                ++shifted;
+            }
+        }
+    }
+    EXPECT_GT(shifted, 500);
 }
 
 } // namespace
