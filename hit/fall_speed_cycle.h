@@ -42,6 +42,12 @@ void TraceFallSpeedCycle(float g, float m, FallSpeedCycle& cycle);
 // The value `phase` frames after m; the cycle must be mapped.
 float FallSpeedAt(const FallSpeedCycle& cycle, std::int64_t phase);
 
+// The same, the run that holds `phase` looked for from `run`, one held by a
+// phase near it, and left there: a walk along the runs costs less than a
+// search where the phase moves a frame at a time. A run below 0 is looked
+// for from none.
+float FallSpeedNear(const FallSpeedCycle& cycle, std::int64_t phase, int& run);
+
 // How many frames after m the cycle takes the value f, or -1 when it never
 // does.
 std::int64_t PhaseOf(const FallSpeedCycle& cycle, float f);

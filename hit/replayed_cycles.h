@@ -803,11 +803,15 @@ bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& old
     // parity before it.
     std::int64_t to = old.last;
     std::int64_t endY = old.end;
+    int run = -1; // of the fall speed's cycle, for the frame taken back
     for (std::int64_t probes = 0; !InMiddle(endY + shiftAt(to), middle); ++probes) {
-        float before = FallSpeedAfter(replay, to - 1);
         ProbedStep probed{};
-        if (to <= from || probes >= MostProbes(old) ||
-            !ProbeStep<R>(replay, before, endY, probed) || probed.tie != Tie::None) {
+        bool back = to > from && probes < MostProbes(old);
+        if (back) {
+            float before = FallSpeedNear(replay.cycle, to - 1, run);
+            back = ProbeStep<R>(replay, before, endY, probed) && probed.tie == Tie::None;
+        }
+        if (!back) {
             // Where the old end cannot be taken back as far, the jump ends
             // at the last checkpoint whose shifted coordinate is in the
             // middle.
