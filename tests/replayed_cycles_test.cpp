@@ -96,13 +96,17 @@ const RecordCase kRecordCases[] = {{0x6065D15Au, 0x53F16E84u, 0x56A03279u, 0xE0E
                                    {0x46695951u, 0x399AEBA2u, 0x40B03C31u, 0xC6E9594Eu, 0},
                                    {0x3FA01F8Au, 0, 0x37403D95u, 0xBFC03C75u, 0x492F5C29u}};
 
-// The case's state at a visit to m once v keeps its bits.
-FlightState Stalled(const RecordCase& rc, const FlightLoop& loop, std::int64_t period) {
+// A replay of the case's cycles from a visit to m once v keeps its bits,
+// on the loop and cycle given and the middles `kept`.
+CycleReplay StalledReplay(const RecordCase& rc, const FlightLoop& loop, const FallSpeedCycle& cycle,
+                          KeptMiddles& kept) {
     FlightState s{loop.m, BitCast<float>(rc.v), BitCast<float>(rc.y)};
     for (int i = 0; i < 64 && !SameBits(s.v - loop.c, s.v); ++i) {
-        s = StepCycle(loop, s, period);
+        s = StepCycle(loop, s, cycle.period);
     }
-    return s;
+    ForgetMiddles(kept);
+    return {loop,    cycle, ReachOf<kRule>(s.v, cycle), s, 0, 0, cycle.period, false, {}, {}, {}, 0,
+            nullptr, &kept};
 }
 
 // Each segment a replayed cycle records against the cycle stepped plainly:
@@ -118,13 +122,9 @@ TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
         const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
         ASSERT_TRUE(cycle.mapped);
         const std::int64_t period = cycle.period;
-        const FlightState s = Stalled(rc, loop, period);
-        ASSERT_TRUE(SameBits(s.v - loop.c, s.v));
         static KeptMiddles kept;
-        ForgetMiddles(kept);
-        CycleReplay replay{
-            loop,    cycle, ReachOf<kRule>(s.v, cycle), s, 0, 0, period, false, {}, {}, {}, 0,
-            nullptr, &kept};
+        CycleReplay replay = StalledReplay(rc, loop, cycle, kept);
+        ASSERT_TRUE(SameBits(replay.s.v - loop.c, replay.s.v));
         records[0].count = 0;
         for (int i = 0; i < 3; ++i) {
             const FlightState start = replay.s;
@@ -178,13 +178,9 @@ TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
     for (const RecordCase& rc : kRecordCases) {
         const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
         ASSERT_TRUE(cycle.mapped);
-        const std::int64_t period = cycle.period;
-        const FlightState s = Stalled(rc, loop, period);
         static KeptMiddles kept;
-        ForgetMiddles(kept);
-        CycleReplay replay{
-            loop,    cycle, ReachOf<kRule>(s.v, cycle), s, 0, 0, period, false, {}, {}, {}, 0,
-            nullptr, &kept};
+        CycleReplay replay = StalledReplay(rc, loop, cycle, kept);
+        const float v = replay.s.v;
         none.count = 0;
         ASSERT_TRUE(ReplayCycle<kRule>(replay, none, record));
         for (int k = 0; k < record.count; ++k) {
@@ -194,13 +190,13 @@ TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
                 const double shift = units * spacing;
                 ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0,
                                  std::numeric_limits<double>::infinity()};
-                if (!NeedsOfSegment<kRule>(needs, seg, s.v, AddendsGrid(loop, s.v)) ||
+                if (!NeedsOfSegment<kRule>(needs, seg, v, AddendsGrid(loop, v)) ||
                     !AllowShift(needs)) {
                     continue;
                 }
                 const auto times = static_cast<std::int64_t>(needs.room / std::fabs(shift));
                 const double by = static_cast<double>(times) * shift;
-                FlightState a = SegmentState(seg, seg.fallFirst, seg.start, s.v);
+                FlightState a = SegmentState(seg, seg.fallFirst, seg.start, v);
                 FlightState b{a.f, a.v, static_cast<float>(a.y + by)};
                 ASSERT_EQ(static_cast<double>(b.y), a.y + by);
                 for (std::int64_t t = seg.first; t < seg.last; ++t) {
