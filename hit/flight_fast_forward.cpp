@@ -231,19 +231,18 @@ bool ExactSums(const FloatLattice& lattice, Addends add) {
     if (!std::isfinite(add.a) || !std::isfinite(add.b)) {
         return false;
     }
-    const double limit = 0x1p52;
     double unit = SpacingOf(lattice);
     if (add.a != 0) {
         unit = std::min(unit, LowestBitOf(add.a));
     }
     const double top = TopOf(lattice) + std::fabs(add.a);
-    if (!(top < limit * unit)) {
+    if (!(top < kExactSumUnits * unit)) {
         return false;
     }
     if (add.b != 0) {
         unit = std::min(unit, LowestBitOf(add.b));
     }
-    return top + std::fabs(add.b) < limit * unit;
+    return top + std::fabs(add.b) < kExactSumUnits * unit;
 }
 
 // Whether (y + a) + b stays in y's binade of doubles for every y of a normal
@@ -538,14 +537,13 @@ bool ExactOnLattices(const Block& block, const FloatLattice& lattice, Addends ad
     if (!first.linear || !second.linear) {
         return false;
     }
-    constexpr double kExactDigits = 0x1p52;
     double unit = std::min(SpacingOf(lattice), SpacingOf(first.lattice));
     const double top = TopOf(lattice) + std::fabs(add.a);
-    if (!(top < kExactDigits * unit)) {
+    if (!(top < kExactSumUnits * unit)) {
         return false;
     }
     unit = std::min(unit, SpacingOf(second.lattice));
-    return top + std::fabs(add.b) < kExactDigits * unit;
+    return top + std::fabs(add.b) < kExactSumUnits * unit;
 }
 
 // Steps block `j` in thought and checks what the shift depends on there.

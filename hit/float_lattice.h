@@ -103,6 +103,11 @@ inline double TopOf(const FloatLattice& lattice) {
     return PowerOfTwo(lattice.exponent + 24);
 }
 
+// Doubles that are all multiples of one unit add up exactly while their
+// magnitudes sum to less than this many units: one digit short of a
+// double's 53, so that a bound rounded on the way to it still holds.
+inline constexpr double kExactSumUnits = 0x1p52;
+
 // The value of the lowest set bit of a nonzero finite float, from its bits.
 inline double LowestBitOf(float x) {
     using namespace lattice_bits;

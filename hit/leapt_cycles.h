@@ -48,7 +48,7 @@ inline bool SegmentSumsExact(const FloatLattice& lattice, const Segment& segment
     const double fall = std::max(std::fabs(segment.fallFirst), std::fabs(segment.fallLast));
     const double unit = std::min(SpacingOf(lattice), grid);
     return std::isfinite(fall) && std::isfinite(v) &&
-           TopOf(lattice) + std::fabs(v) + fall < 0x1p52 * unit;
+           TopOf(lattice) + std::fabs(v) + fall < kExactSumUnits * unit;
 }
 
 // The needs of a segment's frames; false where the segment has no middle.

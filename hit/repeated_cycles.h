@@ -273,16 +273,17 @@ inline double RoomInFinerBinades(double magnitude, double e, int k, int spacingE
 
 // Where a frame's two double sums are exact with room for the shift, their
 // needs in one: y + j D and the addends are multiples of the least of their
-// lowest bits and D's, so both sums are while below 2^52 of it. Most frames
-// of a long stretch are so, and this costs far less than the two roundings'
-// needs; false where it cannot tell.
+// lowest bits and D's, so both sums are while below kExactSumUnits of it.
+// Most frames of a long stretch are so, and this costs far less than the
+// two roundings' needs; false where it cannot tell.
 [[gnu::always_inline]] inline bool ExactSumsShifted(ShiftNeeds& needs, float y, Addends add) {
     if (y == 0 || add.a == 0 || add.b == 0) {
         return false;
     }
     const double unit =
         std::min({LowestBitOf(y), LowestBitOf(add.a), LowestBitOf(add.b), needs.shiftBit});
-    const double room = 0x1p52 * unit - (std::fabs(y) + std::fabs(add.a) + std::fabs(add.b));
+    const double room =
+        kExactSumUnits * unit - (std::fabs(y) + std::fabs(add.a) + std::fabs(add.b));
     if (!(room > 0)) {
         return false;
     }
