@@ -1157,10 +1157,10 @@ constexpr int kMostLeapMisses = 4;
 // roundings need and `earlier` holds the one before. Returns how many
 // cycles it leapt over.
 template <FlightRule R>
-std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, const CycleRecord& latest,
+std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, CycleRecord& latest,
                        const RecordedCycle& earlier, const FlightState& before) {
     const std::int64_t most = flight.loop.frames - flight.done;
-    const RecordedCycle cycles[2] = {earlier, {&latest, before}};
+    RecordedCycle cycles[2] = {earlier, {&latest, before}};
     bool offGrid = false;
     int count = 1;
     StretchRepeats leap =
@@ -1223,11 +1223,12 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         return false;
     }
     CycleRecord records[2];
-    records[0].count = 0;
+    ClearRecord(records[0]);
     KeptMiddles kept;
     ForgetMiddles(kept);
     CycleReplay replay{loop,  cycle, reach, flight.s, 0, 0,       period / kFirstLookedShare,
-                       false, {},    {},    {},       0, nullptr, &kept};
+                       false, {},    {},    {},       0, nullptr, &kept,
+                       {}};
     for (bool whole = ReplayCycle<R>(replay, records[0], records[1]); !whole;
          whole = ReplayRest<R>(replay, records[0])) {
         if (replay.phase - FramesInSegments(replay) > cycleWork) {

@@ -86,7 +86,14 @@
 //    leapt over at once, where the roundings' needs allow more than one.
 //    The record gives the needs of its segments' frames without stepping
 //    them (where their double sums are exact, with room to the binade's
-//    ends), so only the crossings between are stepped again. Where the
+//    ends), so only the crossings between are stepped again, each for the
+//    shifts its roundings allow in D's direction, any multiple of their
+//    grid up to their room, which the record keeps.
+//    A later cycle that reaches a crossing so kept with y shifted by one of
+//    them takes its frames shifted, unstepped, and keeps what is left of
+//    the range for the leaps and replays after it: from one run of
+//    repeating cycles to the next only the few crossings whose steps
+//    changed are stepped, by the replay and again by the leap. Where the
 //    cycle's net lies off the grid its segments need, the two last cycles
 //    are taken as one stretch. After a leap the next cycle is replayed, its
 //    crossings moved; after tries that find none, the next comes after

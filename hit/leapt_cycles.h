@@ -16,7 +16,14 @@
 // the float rounding is left, and the room runs to the binade's ends. Only
 // the frames between segments, where y crosses from one binade to the
 // next, are stepped again for their needs, each run of them from the end
-// of the segment before, which the record holds.
+// of the segment before, which the record holds. Each such crossing is
+// stepped for every shift its roundings allow in D's direction, any
+// multiple of their grid up to their room, not for the multiples of D
+// alone (repeated_cycles.h): the record keeps the range, and the next
+// replay takes the crossing shifted where its y comes within it
+// (replayed_cycles.h), carrying the rest of the range into its own record.
+// So a crossing is stepped again only once its steps change, a few times
+// in a run of cycles that repeat.
 #ifndef QUORVANE_LEAPT_CYCLES_H
 #define QUORVANE_LEAPT_CYCLES_H
 
@@ -83,50 +90,75 @@ bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v, double g
     return true;
 }
 
-// The state a segment starts or ends with.
-inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
-                                float v) {
-    const float lowest = BinadeStart(segment.binade);
-    return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
-}
-
-// A cycle replayed and recorded, and the state it started from.
+// A cycle replayed and recorded, and the state it started from. The leaps
+// keep in the record what they find of its crossings.
 struct RecordedCycle {
-    const CycleRecord* record;
+    CycleRecord* record;
     FlightState start;
 };
 
-// The needs of a recorded cycle's crossings, stepped again from a to b; the
-// work of it is added. False where the frames do not run as recorded, or
-// once the needs allow no shift, which most often a crossing shows long
-// before the last.
+// The needs of a crossing from s, `frames` frames to `end`: those the
+// record holds, where they were gathered for shifts on D's grid or a finer
+// one; else the frames stepped again, the range of shifts they allow kept
+// for the leaps and replays to come. The work of it is added. False where
+// the frames do not run as recorded.
 template <FlightRule R>
-bool NeedsOfCrossings(const FlightLoop& loop, std::int64_t period, const CycleRecord& record,
+bool NeedsOfCrossing(const FlightLoop& loop, Crossing& crossing, std::int64_t first, FlightState& s,
+                     std::int64_t frames, const FlightState& end, ShiftNeeds& needs,
+                     std::int64_t& work) {
+    if (!crossing.known || crossing.first != first || !SameBits(crossing.from, s.y) ||
+        !SameBits(crossing.to, end.y) || crossing.shiftBit > needs.shiftBit) {
+        work += frames * kNeedsFrameWork;
+        const float from = s.y;
+        const double g = std::min(needs.shiftBit, CrossingGrid(from, end.y));
+        ShiftNeeds one{needs.shift > 0 ? g : -g, g, 0, std::numeric_limits<double>::infinity()};
+        const std::int64_t firstFrame = std::min<std::int64_t>(frames, 1);
+        crossing.known = NeedsOfFrames<R>(loop, s, firstFrame, one);
+        const float second = s.y;
+        crossing.known = crossing.known && NeedsOfFrames<R>(loop, s, frames - firstFrame, one) &&
+                         SameState(s, end);
+        if (!crossing.known) {
+            return false;
+        }
+        crossing = CrossingOf(one, first, from, second, end.y);
+    }
+    ++work;
+    s = end;
+    needs.unit = std::max(needs.unit, crossing.grid);
+    needs.room = std::min(needs.room, needs.shift > 0 ? crossing.up : crossing.down);
+    return true;
+}
+
+// The needs of a recorded cycle's crossings, from a to b; the work of it
+// is added. False where the frames do not run as recorded, or once the
+// needs allow no shift, which most often a crossing shows long before the
+// last.
+template <FlightRule R>
+bool NeedsOfCrossings(const FlightLoop& loop, std::int64_t period, CycleRecord& record,
                       const FlightState& a, const FlightState& b, ShiftNeeds& needs,
                       std::int64_t& work) {
     FlightState s = a;
     std::int64_t phase = 0;
     for (int i = 0; i < record.count; ++i) {
         const Segment& segment = record.segment[i];
-        work += (segment.first - phase) * kNeedsFrameWork;
-        if (!NeedsOfFrames<R>(loop, s, segment.first - phase, needs) || !AllowShift(needs) ||
-            !SameState(s, SegmentState(segment, segment.fallFirst, segment.start, a.v))) {
+        const FlightState start = SegmentState(segment, segment.fallFirst, segment.start, a.v);
+        if (!NeedsOfCrossing<R>(loop, record.crossing[i], phase, s, segment.first - phase, start,
+                                needs, work) ||
+            !AllowShift(needs)) {
             return false;
         }
         s = SegmentState(segment, segment.fallLast, segment.end, a.v);
         phase = segment.last;
     }
-    work += (period - phase) * kNeedsFrameWork;
-    return NeedsOfFrames<R>(loop, s, period - phase, needs) && SameState(s, b);
+    return NeedsOfCrossing<R>(loop, record.last, phase, s, period - phase, b, needs, work);
 }
 
 // How many times the stretch of `count` recorded cycles in a row, ending at
 // b, repeats from b shifted within `most` frames. `offGrid` tells where the
 // segments' roundings need D on a coarser grid than it lies on.
 template <FlightRule R>
-StretchRepeats LeapsOf(const FlightLoop& loop, const FallSpeedCycle& cycle,
-                       const RecordedCycle* cycles, int count, const FlightState& b,
-                       std::int64_t most, bool& offGrid) {
+StretchRepeats LeapsOf(const FlightLoop& loop, const FallSpeedCycle& cycle, RecordedCycle* cycles,
+                       int count, const FlightState& b, std::int64_t most, bool& offGrid) {
     StretchRepeats repeats{0, b, 0};
     const FlightState& a = cycles[0].start;
     const double shift = static_cast<double>(b.y) - a.y;

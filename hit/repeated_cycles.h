@@ -161,7 +161,10 @@ StretchRepeats RepeatsOf(const FlightLoop& loop, const CycleStretch& stretch,
 }
 
 // What shifting every distance of a stretch by D needs of its roundings: D
-// a multiple of `unit`, and |D| times the repeats no more than `room`.
+// a multiple of `unit`, and |D| times the repeats no more than `room`. The
+// needs hold of every shift in D's direction that is a multiple of both
+// `unit` and `shiftBit` and no more than `room`, not only of the multiples
+// of D: replays take crossings shifted by any such (replayed_cycles.h).
 struct ShiftNeeds {
     double shift; // D
     double shiftBit;

@@ -53,6 +53,16 @@
 // crossings as they move; on cycles of 2^16 frames or more, long stretches
 // of them in one segment go as runs along lines (line_sums.h) without ties,
 // whose ends and turn give the segment's path.
+//
+// A crossing, the frames from a segment's end to the next one's start,
+// moves every y by the same t where each of its roundings allows t
+// (repeated_cycles.h): a leap steps the crossings again for the range of
+// such shifts, and the record keeps it. A new cycle that comes to a
+// segment's end at the crossing's first phase, with y shifted from the old
+// path's by a t in the range, takes the crossing shifted by t without
+// stepping it, and its own record keeps the range moved by t. It must leave
+// the segment there, as the old path did: where its first frame would stay
+// in the middle, the segment goes on instead.
 #ifndef QUORVANE_REPLAYED_CYCLES_H
 #define QUORVANE_REPLAYED_CYCLES_H
 
@@ -62,12 +72,14 @@
 #include "flight_rules.h"
 #include "float_lattice.h"
 #include "line_sums.h"
+#include "repeated_cycles.h"
 
 #include "numtext/bit_cast.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // Segments shorter than this are stepped plainly; a cycle keeps its longest
 // ones up to the most a record holds.
@@ -277,11 +289,108 @@ inline std::int64_t MostProbes(const Segment& segment) {
                                   (segment.last - segment.first) / kSegmentShareProbed);
 }
 
+// The state a segment starts or ends with.
+inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
+                                float v) {
+    const float lowest = BinadeStart(segment.binade);
+    return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
+}
+
+// The frames of a cycle from phase `first`, with y at `from`, to a
+// segment's start, or to the cycle's end: stepped from from + t they take
+// every value shifted by t, and end at to + t, for t a multiple of `grid`
+// from -down to up. Known where a leap stepped them for their needs, or
+// where a crossing so known was carried shifted.
+struct Crossing {
+    bool known;
+    std::int32_t first;
+    float from;
+    float second; // y after its first frame
+    float to;
+    double shiftBit; // the needs were gathered for shifts on this grid
+    double grid;
+    double up;
+    double down;
+};
+
+// The crossing of frames whose roundings have `needs`, gathered for a
+// shift one grid long: each rounding's room in the shift's direction holds
+// for every multiple of the needs' grid up to it, not only for those of
+// one D (repeated_cycles.h).
+inline Crossing CrossingOf(const ShiftNeeds& needs, std::int64_t first, float from, float second,
+                           float to) {
+    const bool up = needs.shift > 0;
+    return {true,
+            static_cast<std::int32_t>(first),
+            from,
+            second,
+            to,
+            needs.shiftBit,
+            std::max(needs.shiftBit, needs.unit),
+            up ? needs.room : 0,
+            up ? 0 : needs.room};
+}
+
+// The grid a crossing's needs are gathered for: the spacing of the
+// coarser of the binades at its ends. Its inexact roundings most often
+// need shifts on that grid anyway, and replays shift it by as fine ones,
+// which D's own grid would turn away.
+inline double CrossingGrid(float from, float to) {
+    const float larger = std::fmax(std::fabs(from), std::fabs(to));
+    const FloatLattice lattice = LatticeOf(larger);
+    return lattice.valid ? SpacingOf(lattice) : std::numeric_limits<double>::infinity();
+}
+
+// Whether the crossing is taken again, shifted, by frames from phase `at`
+// with y at `y`; the shift is set where it is.
+inline bool CarriesShifted(const Crossing& crossing, std::int64_t at, float y, double& shift) {
+    if (!crossing.known || at != crossing.first) {
+        return false;
+    }
+    shift = static_cast<double>(y) - crossing.from;
+    if (!std::isfinite(shift) || SumError(y, -static_cast<double>(crossing.from), shift) != 0) {
+        return false;
+    }
+    return shift == 0 || (LowestBitOfDouble(shift) >= crossing.grid && shift <= crossing.up &&
+                          -shift <= crossing.down);
+}
+
+// What is left of a room once a shift has used some of it, rounded towards
+// less: it bounds the shifts that are still exact.
+inline double RoomLeft(double room, double used) {
+    if (std::isinf(room)) {
+        return room;
+    }
+    const double left = room - used;
+    constexpr double kLess = -std::numeric_limits<double>::infinity();
+    return SumError(room, -used, left) < 0 ? std::nextafter(left, kLess) : left;
+}
+
+// The crossing as the frames shifted by `shift` take it.
+inline Crossing Shifted(const Crossing& crossing, double shift) {
+    Crossing moved = crossing;
+    moved.from = static_cast<float>(crossing.from + shift);
+    moved.second = static_cast<float>(crossing.second + shift);
+    moved.to = static_cast<float>(crossing.to + shift);
+    moved.up = RoomLeft(crossing.up, shift);
+    moved.down = RoomLeft(crossing.down, -shift);
+    return moved;
+}
+
+// A cycle's segments, in phase order, each with its checkpoints and the
+// crossing before it, and the crossing after the last.
 struct CycleRecord {
     int count;
     Segment segment[kMostSegments];
     SegmentChecks checks[kMostSegments];
+    Crossing crossing[kMostSegments];
+    Crossing last;
 };
+
+inline void ClearRecord(CycleRecord& record) {
+    record.count = 0;
+    record.last.known = false;
+}
 
 // A cycle being stepped: the state, its phase, and the segment it is in.
 struct CycleReplay {
@@ -302,6 +411,7 @@ struct CycleReplay {
     std::int64_t sinceNeeded;
     CycleRecord* record;
     KeptMiddles* kept; // of this reach
+    Crossing crossing; // before the segment `current`
 };
 
 // Whether segments keep checkpoints: in the rest of the cycle where a jump
@@ -389,9 +499,16 @@ inline void ExtendChecked(Segment& segment, SegmentChecks& checks, bool checking
 
 // Keeps a closed segment in the record, in place of the shortest kept one
 // when the record is full.
-inline void KeepSegment(CycleRecord& record, const Segment& segment, const SegmentChecks& checks) {
+inline void KeepSegment(CycleRecord& record, const Segment& segment, const SegmentChecks& checks,
+                        const Crossing& crossing) {
     if (record.count < kMostSegments) {
         record.checks[record.count] = checks;
+        // Most crossings are not known, and their other fields say nothing.
+        if (crossing.known) {
+            record.crossing[record.count] = crossing;
+        } else {
+            record.crossing[record.count].known = false;
+        }
         record.segment[record.count++] = segment;
         return;
     }
@@ -404,12 +521,14 @@ inline void KeepSegment(CycleRecord& record, const Segment& segment, const Segme
     }
     if (length(record.segment[shortest]) < length(segment)) {
         // The record stays in phase order.
-        std::copy(record.segment + shortest + 1, record.segment + record.count,
-                  record.segment + shortest);
-        std::copy(record.checks + shortest + 1, record.checks + record.count,
-                  record.checks + shortest);
-        record.segment[record.count - 1] = segment;
-        record.checks[record.count - 1] = checks;
+        const int end = record.count;
+        std::copy(record.segment + shortest + 1, record.segment + end, record.segment + shortest);
+        std::copy(record.checks + shortest + 1, record.checks + end, record.checks + shortest);
+        std::copy(record.crossing + shortest + 1, record.crossing + end,
+                  record.crossing + shortest);
+        record.segment[end - 1] = segment;
+        record.checks[end - 1] = checks;
+        record.crossing[end - 1] = crossing;
     }
 }
 
@@ -420,7 +539,7 @@ inline void CloseSegment(CycleReplay& replay) {
     }
     replay.open = false;
     if (replay.current.last - replay.current.first >= kShortestSegment) {
-        KeepSegment(*replay.record, replay.current, replay.checks);
+        KeepSegment(*replay.record, replay.current, replay.checks, replay.crossing);
     }
 }
 
@@ -449,6 +568,7 @@ inline void OpenSegment(CycleReplay& replay, std::int64_t y) {
     segment.tieBefore = segment.tieAfter = 0;
     segment.fallFirst = segment.fallLast = replay.s.f;
     segment.binade = replay.middle.binade;
+    replay.crossing.known = false;
     replay.checks.step = kFirstCheckStep;
     replay.checks.first = 0;
     replay.checks.count = 0;
@@ -887,15 +1007,59 @@ bool FinishCycle(CycleReplay& replay) {
     return true;
 }
 
+// Takes the frames of an old crossing that starts at this phase, up to
+// phase `to`, where f is `fall`, as the old ones shifted, where the
+// crossing allows the shift of y from the old path's; false where it does
+// not. The shifted crossing goes with the segment it ends at, or with the
+// new record's end. Where its first frame stays in the open segment's
+// middle, as where a jump ended at a checkpoint, the segment goes on there
+// instead: a crossing taken from there would take in the frames up to the
+// segment's true end, more with every cycle.
+inline bool ShiftAcrossFromHere(CycleReplay& replay, const Crossing& old, std::int64_t to,
+                                float fall) {
+    double shift = 0;
+    std::int64_t y = 0;
+    if (!CarriesShifted(old, replay.phase, replay.s.y, shift) ||
+        (replay.open && InMiddle(static_cast<float>(old.second + shift), replay.middle, y))) {
+        return false;
+    }
+    CloseSegment(replay);
+    const Crossing moved = Shifted(old, shift);
+    replay.s.f = fall;
+    replay.s.y = moved.to;
+    replay.phase = to;
+    ++replay.stepped;
+    if (to == replay.cycle.period) {
+        replay.record->last = moved;
+        return true;
+    }
+    replay.middle = KeptMiddleOf(*replay.kept, replay.s.y, replay.reach);
+    if (InMiddle(replay.s.y, replay.middle, y)) {
+        OpenSegment(replay, y);
+        replay.crossing = moved;
+    }
+    return true;
+}
+
+// As above, for a crossing that may start elsewhere: most replays know few
+// crossings, and pass the rest for next to nothing.
+inline bool ShiftAcross(CycleReplay& replay, const Crossing& old, std::int64_t to, float fall) {
+    return old.known && old.first == replay.phase && to > replay.phase &&
+           ShiftAcrossFromHere(replay, old, to, fall);
+}
+
 // Steps the cycle on from its phase to the next visit to m, jumping along
-// the old record's segments where it can. False where the budget ran out
-// first; a larger one lets it go on from there. Old segments that end
-// before the phase are passed over.
+// the old record's segments where it can, and taking its crossings shifted
+// where they allow it. False where the budget ran out first; a larger one
+// lets it go on from there. Old segments that end before the phase are
+// passed over.
 template <FlightRule R>
 bool ReplayRest(CycleReplay& replay, const CycleRecord& old) {
     for (int i = 0; i < old.count && replay.stepped < replay.budget; ++i) {
         const Segment& segment = old.segment[i];
-        StepTo<R>(replay, segment.first);
+        if (!ShiftAcross(replay, old.crossing[i], segment.first, segment.fallFirst)) {
+            StepTo<R>(replay, segment.first);
+        }
         // Where the crossing came later, y reaches the middle further on.
         while (replay.phase < segment.last && replay.stepped < replay.budget &&
                !JumpAlong<R>(replay, segment, old.checks[i])) {
@@ -905,7 +1069,8 @@ bool ReplayRest(CycleReplay& replay, const CycleRecord& old) {
             StepTo<R>(replay, replay.phase + 1);
         }
     }
-    return FinishCycle<R>(replay);
+    return ShiftAcross(replay, old.last, replay.cycle.period, replay.loop.m) ||
+           FinishCycle<R>(replay);
 }
 
 // Steps the cycle from a visit to m to the next, jumping along the old
@@ -913,7 +1078,7 @@ bool ReplayRest(CycleReplay& replay, const CycleRecord& old) {
 // the budget ran out first, somewhere within the cycle.
 template <FlightRule R>
 bool ReplayCycle(CycleReplay& replay, const CycleRecord& old, CycleRecord& fresh) {
-    fresh.count = 0;
+    ClearRecord(fresh);
     replay.record = &fresh;
     ++replay.sinceNeeded;
     replay.phase = 0;

@@ -87,76 +87,130 @@ float FloatInBinade(std::int64_t k, int e, bool negative) {
     return negative ? -x : x;
 }
 
+// A few frames to shift: y within a few hundred spacings u of its
+// binade's ends; the addends on a grid of a quarter of u, so that many
+// roundings are ties, or anywhere down to 2^-40 of it, so that the double
+// sums round too.
+struct ShiftCase {
+    FlightLoop loop;
+    FlightState start;
+    std::int64_t frames;
+    float u;
+};
+
+template <FlightRule R>
+ShiftCase RandomShiftCase(std::mt19937_64& random) {
+    constexpr int kMostFrames = 48;
+    const int e = static_cast<int>(random() % 60) - 20;
+    const float u = std::ldexp(1.0f, e - 23);
+    const std::int64_t near = 1 + static_cast<std::int64_t>(random() % 512);
+    const std::int64_t k =
+        random() % 2 == 0 ? (std::int64_t{1} << 23) + near : (std::int64_t{1} << 24) - near;
+    const float y = FloatInBinade(k, e, random() % 2 == 0);
+    auto addend = [&](std::int64_t most) {
+        const float sign = random() % 2 == 0 ? 1.0f : -1.0f;
+        if (random() % 2 == 0) {
+            return sign * u * static_cast<float>(random() % most) / 4;
+        }
+        const int below = static_cast<int>(random() % 40);
+        return sign * FloatInBinade((std::int64_t{1} << 23) +
+                                        static_cast<std::int64_t>(random() % (1u << 23)),
+                                    e - below, false);
+    };
+    const float m = addend(4096);
+    const float g = addend(64);
+    const float v = addend(4096);
+    const float c = random() % 2 == 0 ? 0.0f : addend(16);
+    const FlightLoop loop{R, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
+    const FlightState start{random() % 2 == 0 ? m : addend(4096), v, y};
+    return {loop, start, static_cast<std::int64_t>(1 + random() % kMostFrames), u};
+}
+
+// Whether the frames stepped from the case's start with y shifted by `by`
+// take every y shifted by it; true where the shifted y is no float, which
+// no needs speak of, since the y a frame starts from is a rounding of the
+// frame before.
+template <FlightRule R>
+::testing::AssertionResult StepsShifted(const ShiftCase& sc, double by) {
+    FlightState a = sc.start;
+    FlightState b{a.f, a.v, static_cast<float>(a.y + by)};
+    if (static_cast<double>(b.y) != a.y + by) {
+        return ::testing::AssertionSuccess();
+    }
+    for (std::int64_t t = 1; t <= sc.frames; ++t) {
+        StepFrame<R>(a, sc.loop);
+        StepFrame<R>(b, sc.loop);
+        if (static_cast<double>(b.y) != a.y + by) {
+            return ::testing::AssertionFailure()
+                   << "frame " << t << " of " << sc.frames << ", shifted by " << by << ": y " << a.y
+                   << ", " << b.y;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // The needs gathered on a few frames, against the frames stepped again with
 // y shifted by j D for the most j they allow and for one: each y must come
-// out shifted by j D. y lies within a few hundred spacings of its binade's
-// ends; the addends lie on a grid of a quarter of its spacing, so that
-// many roundings are ties, or anywhere down to 2^-40 of it, so that the
-// double sums round too; D is a multiple of half the spacing.
+// out shifted by j D. D is a multiple of half the spacing.
 template <FlightRule R>
 void ExpectShiftsMatchStepping(std::mt19937_64& random, int cases) {
-    constexpr int kMostFrames = 48;
     int shifted = 0;
     int far = 0;
     for (int i = 0; i < cases; ++i) {
-        const int e = static_cast<int>(random() % 60) - 20;
-        const float u = std::ldexp(1.0f, e - 23);
-        const std::int64_t near = 1 + static_cast<std::int64_t>(random() % 512);
-        const std::int64_t k =
-            random() % 2 == 0 ? (std::int64_t{1} << 23) + near : (std::int64_t{1} << 24) - near;
-        const float y = FloatInBinade(k, e, random() % 2 == 0);
-        auto addend = [&](std::int64_t most) {
-            const float sign = random() % 2 == 0 ? 1.0f : -1.0f;
-            if (random() % 2 == 0) {
-                return sign * u * static_cast<float>(random() % most) / 4;
-            }
-            const int below = static_cast<int>(random() % 40);
-            return sign * FloatInBinade((std::int64_t{1} << 23) +
-                                            static_cast<std::int64_t>(random() % (1u << 23)),
-                                        e - below, false);
-        };
-        const float m = addend(4096);
-        const float g = addend(64);
-        const float v = addend(4096);
-        const float c = random() % 2 == 0 ? 0.0f : addend(16);
+        const ShiftCase sc = RandomShiftCase<R>(random);
         const double shift =
-            (random() % 2 == 0 ? 0.5 : -0.5) * u * static_cast<double>(1 + random() % 16);
-        const FlightLoop loop{R, c, g, m, std::int64_t{1} << 31, false, FlightAxis::Vertical};
-        const FlightState start{random() % 2 == 0 ? m : addend(4096), v, y};
-        const auto frames = static_cast<std::int64_t>(1 + random() % kMostFrames);
+            (random() % 2 == 0 ? 0.5 : -0.5) * sc.u * static_cast<double>(1 + random() % 16);
         ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0,
                          std::numeric_limits<double>::infinity()};
-        FlightState end = start;
-        if (!NeedsOfFrames<R>(loop, end, frames, needs)) {
+        FlightState end = sc.start;
+        if (!NeedsOfFrames<R>(sc.loop, end, sc.frames, needs)) {
             continue;
         }
         StretchRepeats repeats{0, end, 0};
-        ShiftRepeats(repeats, needs, frames, frames << 20);
+        ShiftRepeats(repeats, needs, sc.frames, sc.frames << 20);
         if (repeats.times == 0) {
             continue;
         }
         ++shifted;
         far += repeats.times > 1;
         for (const std::int64_t j : {std::int64_t{1}, repeats.times}) {
-            const double by = static_cast<double>(j) * shift;
-            FlightState a = start;
-            FlightState b{start.f, start.v, static_cast<float>(start.y + by)};
-            // The frames' needs are of their own roundings: the y they
-            // start from is a rounding of the frame before.
-            if (static_cast<double>(b.y) != start.y + by) {
-                continue;
-            }
-            for (std::int64_t t = 1; t <= frames; ++t) {
-                StepFrame<R>(a, loop);
-                StepFrame<R>(b, loop);
-                ASSERT_EQ(static_cast<double>(b.y), a.y + by)
-                    << "case " << i << ", frame " << t << " of " << frames << ", shifted " << j
-                    << " times " << shift << ": y " << a.y << ", " << b.y;
-            }
+            ASSERT_TRUE(StepsShifted<R>(sc, static_cast<double>(j) * shift))
+                << "case " << i << ", " << j << " times " << shift;
         }
     }
     EXPECT_GT(shifted, cases / 10);
     EXPECT_GT(far, cases / 20);
+}
+
+// The needs gathered on a few frames for a shift one grid long, a power of
+// two times the spacing, against the frames stepped again with y shifted by
+// other multiples of that grid, or of the needs' unit where coarser: the
+// greatest the room allows, and the least. Each must come out shifted as
+// far, as the needs say of every such multiple, not only of those of one
+// shift.
+template <FlightRule R>
+void ExpectGridShiftsMatchStepping(std::mt19937_64& random, int cases) {
+    int wide = 0;
+    for (int i = 0; i < cases; ++i) {
+        const ShiftCase sc = RandomShiftCase<R>(random);
+        const double shiftBit =
+            std::ldexp(static_cast<double>(sc.u), static_cast<int>(random() % 6) - 2);
+        const double sign = random() % 2 == 0 ? 1 : -1;
+        ShiftNeeds needs{sign * shiftBit, shiftBit, 0, std::numeric_limits<double>::infinity()};
+        FlightState end = sc.start;
+        if (!NeedsOfFrames<R>(sc.loop, end, sc.frames, needs)) {
+            continue;
+        }
+        const double grid = std::max(needs.shiftBit, needs.unit);
+        const double most = std::floor(std::min(needs.room, 0x1p40 * grid) / grid) * grid;
+        wide += most >= 64 * grid;
+        for (const double by : {most, grid}) {
+            if (by > 0 && by <= needs.room) {
+                ASSERT_TRUE(StepsShifted<R>(sc, sign * by)) << "case " << i << ", grid " << grid;
+            }
+        }
+    }
+    EXPECT_GT(wide, cases / 10);
 }
 
 TEST(RepeatedCycles, ShiftsTheNeedsAllowMatchStepping) {
@@ -164,6 +218,13 @@ TEST(RepeatedCycles, ShiftsTheNeedsAllowMatchStepping) {
     ExpectShiftsMatchStepping<FlightRule::AirForFrames>(random, 20000);
     ExpectShiftsMatchStepping<FlightRule::AirUntilSlow>(random, 20000);
     ExpectShiftsMatchStepping<FlightRule::Rising>(random, 20000);
+}
+
+TEST(RepeatedCycles, ShiftsOnTheGridWithinTheRoomMatchStepping) {
+    std::mt19937_64 random(7);
+    ExpectGridShiftsMatchStepping<FlightRule::AirForFrames>(random, 20000);
+    ExpectGridShiftsMatchStepping<FlightRule::AirUntilSlow>(random, 20000);
+    ExpectGridShiftsMatchStepping<FlightRule::Rising>(random, 20000);
 }
 
 TEST(RepeatedCycles, RepeatsMatchSteppingTheCycles) {

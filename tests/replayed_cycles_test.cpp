@@ -48,14 +48,14 @@ TEST(ReplayedCycles, AReplayCutShortGoesOnWhereItStopped) {
         ASSERT_TRUE(cycle.mapped);
         const std::int64_t period = cycle.period;
         const float v = BitCast<float>(rc.v), m = loop.m;
-        none.count = 0;
+        ClearRecord(none);
         static KeptMiddles kept;
         ForgetMiddles(kept);
         CycleReplay replay{loop,         cycle, ReachOf<kRule>(v, cycle),
                            {m, v, 0.0f}, 0,     0,
                            period,       false, {},
                            {},           {},    0,
-                           nullptr,      &kept};
+                           nullptr,      &kept, {}};
         // The first cycle stepped plainly and recorded, the next replayed.
         ASSERT_TRUE(ReplayCycle<kRule>(replay, none, first));
         const FlightState start = replay.s;
@@ -105,8 +105,21 @@ CycleReplay StalledReplay(const RecordCase& rc, const FlightLoop& loop, const Fa
         s = StepCycle(loop, s, cycle.period);
     }
     ForgetMiddles(kept);
-    return {loop,    cycle, ReachOf<kRule>(s.v, cycle), s, 0, 0, cycle.period, false, {}, {}, {}, 0,
-            nullptr, &kept};
+    return {loop,
+            cycle,
+            ReachOf<kRule>(s.v, cycle),
+            s,
+            0,
+            0,
+            cycle.period,
+            false,
+            {},
+            {},
+            {},
+            0,
+            nullptr,
+            &kept,
+            {}};
 }
 
 // Each segment a replayed cycle records against the cycle stepped plainly:
@@ -125,7 +138,7 @@ TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
         static KeptMiddles kept;
         CycleReplay replay = StalledReplay(rc, loop, cycle, kept);
         ASSERT_TRUE(SameBits(replay.s.v - loop.c, replay.s.v));
-        records[0].count = 0;
+        ClearRecord(records[0]);
         for (int i = 0; i < 3; ++i) {
             const FlightState start = replay.s;
             // Probes count too: a budget of a few cycles lets it end.
@@ -181,7 +194,7 @@ TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
         static KeptMiddles kept;
         CycleReplay replay = StalledReplay(rc, loop, cycle, kept);
         const float v = replay.s.v;
-        none.count = 0;
+        ClearRecord(none);
         ASSERT_TRUE(ReplayCycle<kRule>(replay, none, record));
         for (int k = 0; k < record.count; ++k) {
             const Segment& seg = record.segment[k];
@@ -211,6 +224,120 @@ TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
         }
     }
     EXPECT_GT(shifted, 500);
+}
+
+// The record's crossings, each stepped again for the range of shifts it
+// allows, as a leap steps those it has to, and kept in the record; the
+// record of the cycle from a to b.
+void GatherCrossings(const FlightLoop& loop, std::int64_t period, CycleRecord& record,
+                     const FlightState& a, const FlightState& b) {
+    FlightState s = a;
+    std::int64_t phase = 0;
+    std::int64_t work = 0;
+    for (int i = 0; i <= record.count; ++i) {
+        const bool last = i == record.count;
+        const Segment* seg = last ? nullptr : &record.segment[i];
+        const FlightState end = last ? b : SegmentState(*seg, seg->fallFirst, seg->start, a.v);
+        // Any grid: the crossing's own is used where finer.
+        ShiftNeeds needs{1, std::numeric_limits<double>::infinity(), 0,
+                         std::numeric_limits<double>::infinity()};
+        Crossing& crossing = last ? record.last : record.crossing[i];
+        NeedsOfCrossing<kRule>(loop, crossing, phase, s, (last ? period : seg->first) - phase, end,
+                               needs, work);
+        if (!last) {
+            s = SegmentState(*seg, seg->fallLast, seg->end, a.v);
+            phase = seg->last;
+        }
+    }
+}
+
+// Whether a known crossing's frames, stepped from its start with y shifted
+// by `by`, end at its end shifted as far and take every y shifted; true
+// where the shifted start is no float, which no replay starts from.
+::testing::AssertionResult CrossingStepsShifted(const FlightLoop& loop, const FallSpeedCycle& cycle,
+                                                const Crossing& crossing, std::int64_t to, float v,
+                                                double by) {
+    const float fall = crossing.first == 0 ? loop.m : FallSpeedAt(cycle, crossing.first);
+    FlightState a{fall, v, crossing.from};
+    FlightState b{fall, v, static_cast<float>(crossing.from + by)};
+    if (static_cast<double>(b.y) != crossing.from + by) {
+        return ::testing::AssertionSuccess();
+    }
+    for (std::int64_t t = crossing.first; t < to; ++t) {
+        StepFrame<kRule>(a, loop);
+        StepFrame<kRule>(b, loop);
+        if (static_cast<double>(b.y) != a.y + by) {
+            return ::testing::AssertionFailure()
+                   << "phase " << t + 1 << ", shifted by " << by << ": y " << a.y << ", " << b.y;
+        }
+    }
+    if (!SameBits(a.y, crossing.to)) {
+        return ::testing::AssertionFailure() << "ends at " << a.y << ", not " << crossing.to;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Cycles replayed from records whose crossings a leap stepped for their
+// needs, against the cycles stepped plainly; the crossings they took
+// shifted, carried into their own records, against their frames stepped
+// with y shifted by the greatest shifts they allow and by one grid, in
+// either direction they allow.
+TEST(ReplayedCycles, CrossingsTakenShiftedMatchStepping) {
+    static FallSpeedCycle cycle;
+    static CycleRecord records[2];
+    int carried = 0;
+    for (const RecordCase& rc : kRecordCases) {
+        const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
+        ASSERT_TRUE(cycle.mapped);
+        const std::int64_t period = cycle.period;
+        static KeptMiddles kept;
+        CycleReplay replay = StalledReplay(rc, loop, cycle, kept);
+        replay.budget = 4 * period;
+        ClearRecord(records[0]);
+        FlightState starts[2] = {{}, replay.s};
+        ASSERT_TRUE(ReplayCycle<kRule>(replay, records[0], records[1]));
+        for (int i = 0; i < 12; ++i) {
+            CycleRecord& old = records[(i + 1) % 2];
+            CycleRecord& fresh = records[i % 2];
+            GatherCrossings(loop, period, old, starts[(i + 1) % 2], replay.s);
+            const FlightState start = replay.s;
+            starts[i % 2] = start;
+            replay.stepped = 0;
+            ASSERT_TRUE(ReplayCycle<kRule>(replay, old, fresh));
+            ASSERT_TRUE(SameState(replay.s, StepCycle(loop, start, period))) << "cycle " << i;
+            for (int k = 0; k <= fresh.count; ++k) {
+                const bool last = k == fresh.count;
+                const Crossing& crossing = last ? fresh.last : fresh.crossing[k];
+                if (!crossing.known) {
+                    continue;
+                }
+                ++carried;
+                const double grid = crossing.grid;
+                // The greatest shifts of each sign whose start is a float:
+                // past a binade's end its spacing may be coarser than the
+                // grid.
+                auto most = [&](double room, double sign) {
+                    double by = std::floor(std::min(room, 0x1p40 * grid) / grid) * grid;
+                    for (int tries = 0; tries < 64 && by > 0; ++tries, by -= grid) {
+                        const double start = crossing.from + sign * by;
+                        if (static_cast<double>(static_cast<float>(start)) == start) {
+                            break;
+                        }
+                    }
+                    return sign * by;
+                };
+                const std::int64_t to = last ? period : fresh.segment[k].first;
+                for (const double by :
+                     {0.0, most(crossing.up, 1), most(crossing.down, -1), grid, -grid}) {
+                    if (by <= crossing.up && -by <= crossing.down) {
+                        ASSERT_TRUE(CrossingStepsShifted(loop, cycle, crossing, to, replay.s.v, by))
+                            << "cycle " << i << ", crossing " << k;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(carried, 100);
 }
 
 } // namespace
