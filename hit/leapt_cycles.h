@@ -99,9 +99,9 @@ struct RecordedCycle {
 
 // The needs of a crossing from s, `frames` frames to `end`: those the
 // record holds, where they were gathered for shifts on D's grid or a finer
-// one; else the frames stepped again, the range of shifts they allow kept
-// for the leaps and replays to come. The work of it is added. False where
-// the frames do not run as recorded.
+// one; else the frames stepped again, the shifts they allow in D's
+// direction kept for the leaps and replays to come. The work of it is
+// added. False where the frames do not run as recorded.
 template <FlightRule R>
 bool NeedsOfCrossing(const FlightLoop& loop, Crossing& crossing, std::int64_t first, FlightState& s,
                      std::int64_t frames, const FlightState& end, ShiftNeeds& needs,
