@@ -463,6 +463,13 @@ BENCHMARK_CAPTURE(SlowFlightForFrames, leaps_over_two_cycles_as_one, 0x16080000,
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, leaps_of_a_few_cycles, 0x46695951, 0x399AEBA2, 0x40B03C31,
                   0xC6E9594E)
     ->Unit(benchmark::kMillisecond);
+// Cycles of 16,708 frames, y crossing 27 binades' middles in each, whose
+// runs of repeating cycles are short: 120,000 of the 128,500 cycles are
+// replayed, a few thousand leapt over. The slowest flight of random bits
+// found, some 3.4 G instructions.
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_seldom_leapt, 0x3CCBBBA1, 0x00000000, 0x3647CC47,
+                  0xBD4BB69C)
+    ->Unit(benchmark::kMillisecond);
 // Cycles of about 450,000 and 286,736 frames whose crossings move by
 // thousands of frames from one cycle to the next, where the frames taken
 // back from a segment's end meet ties: each jump ends at the last
@@ -476,8 +483,7 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_ending_at_checkpoints_shorter_cyc
     ->Unit(benchmark::kMillisecond);
 // Cycles of 1,505,757 frames, one replay in six stepping more than the
 // other skips cost a cycle: the rest of such a cycle is replayed, not
-// stepped plainly (0.9 s when it was). Flights of this kind are the
-// slowest known.
+// stepped plainly (0.9 s when it was).
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_going_on_past_their_budget, 0x6065D15A, 0x53F16E84,
                   0x56A03279, 0xE0E5C41B)
     ->Unit(benchmark::kMillisecond);

@@ -483,6 +483,10 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
         // frame for 16 million frames, crossed by runs along lines.
         {Loop::AirForFrames, FromBits(0x447E35DAu), FromBits(0x3F310303u), FromBits(0x3F38E18Fu),
          FromBits(0x4B2E0D6Fu), Limit(n)},
+        // Cycles of 16,708 frames, y crossing 27 binades' middles in each:
+        // most are replayed, their crossings taken shifted, few leapt over.
+        {Loop::AirForFrames, FromBits(0x3CCBBBA1u), FromBits(0x00000000u), FromBits(0x3647CC47u),
+         FromBits(0xBD4BB69Cu), Limit(n)},
     };
     for (const FlightCase& fc : cases) {
         ExpectSame(fc, false);
