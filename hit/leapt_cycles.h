@@ -90,12 +90,29 @@ bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v, double g
     return true;
 }
 
+// The state a segment starts or ends with.
+inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
+                                float v) {
+    const float lowest = BinadeStart(segment.binade);
+    return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
+}
+
 // A cycle replayed and recorded, and the state it started from. The leaps
 // keep in the record what they find of its crossings.
 struct RecordedCycle {
     CycleRecord* record;
     FlightState start;
 };
+
+// The grid a crossing's needs are gathered for: the spacing of the
+// coarser of the binades at its ends. Its inexact roundings most often
+// need shifts on that grid anyway, and replays shift it by as fine ones,
+// which D's own grid would turn away.
+inline double CrossingGrid(float from, float to) {
+    const float larger = std::fmax(std::fabs(from), std::fabs(to));
+    const FloatLattice lattice = LatticeOf(larger);
+    return lattice.valid ? SpacingOf(lattice) : std::numeric_limits<double>::infinity();
+}
 
 // The needs of a crossing from s, `frames` frames to `end`: those the
 // record holds, where they were gathered for shifts on D's grid or a finer

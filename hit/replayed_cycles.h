@@ -289,13 +289,6 @@ inline std::int64_t MostProbes(const Segment& segment) {
                                   (segment.last - segment.first) / kSegmentShareProbed);
 }
 
-// The state a segment starts or ends with.
-inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
-                                float v) {
-    const float lowest = BinadeStart(segment.binade);
-    return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
-}
-
 // The frames of a cycle from phase `first`, with y at `from`, to a
 // segment's start, or to the cycle's end: stepped from from + t they take
 // every value shifted by t, and end at to + t, for t a multiple of `grid`
@@ -329,16 +322,6 @@ inline Crossing CrossingOf(const ShiftNeeds& needs, std::int64_t first, float fr
             std::max(needs.shiftBit, needs.unit),
             up ? needs.room : 0,
             up ? 0 : needs.room};
-}
-
-// The grid a crossing's needs are gathered for: the spacing of the
-// coarser of the binades at its ends. Its inexact roundings most often
-// need shifts on that grid anyway, and replays shift it by as fine ones,
-// which D's own grid would turn away.
-inline double CrossingGrid(float from, float to) {
-    const float larger = std::fmax(std::fabs(from), std::fabs(to));
-    const FloatLattice lattice = LatticeOf(larger);
-    return lattice.valid ? SpacingOf(lattice) : std::numeric_limits<double>::infinity();
 }
 
 // Whether the crossing is taken again, shifted, by frames from phase `at`
