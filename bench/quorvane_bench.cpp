@@ -481,6 +481,13 @@ BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_ending_at_checkpoints, 0x645C3F80
 BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_ending_at_checkpoints_shorter_cycles, 0x580C0000,
                   0x4BFFFD3B, 0x4F7FCCA6, 0xD88C0000)
     ->Unit(benchmark::kMillisecond);
+// Cycles of 769,683 frames, y within 1e-13 of 0, whose crossings move by
+// hundreds of frames from one cycle to the next, many of them later: y
+// stays on in the binade before past the old segment's start (3.3 G
+// instructions while a jump along it was looked for after every frame).
+BENCHMARK_CAPTURE(SlowFlightUntilSlow, replays_of_crossings_coming_later, 0x20DDC9BF, 0x147FFEFD,
+                  0x179645D4, 0xA15E54CA)
+    ->Unit(benchmark::kMillisecond);
 // Cycles of 1,505,757 frames, one replay in six stepping more than the
 // other skips cost a cycle: the rest of such a cycle is replayed, not
 // stepped plainly (0.9 s when it was).

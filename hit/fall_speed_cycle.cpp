@@ -161,32 +161,8 @@ void TraceFallSpeedCycle(float g, float m, FallSpeedCycle& cycle) {
     cycle.mapped = cycle.mapped && cycle.period >= 2;
 }
 
-namespace {
-
-// A run keeps to one lattice, whose magnitudes' bits count its
-// coordinates: the value's bits are the first's moved by its steps.
-float FallSpeedInRun(const FallSpeedRun& run, std::int64_t phase) {
-    const std::int64_t moved = (phase - run.phase) * run.step;
-    return BitCast<float>(BitCast<std::uint32_t>(run.first) + static_cast<std::uint32_t>(moved));
-}
-
-} // namespace
-
 float FallSpeedAt(const FallSpeedCycle& cycle, std::int64_t phase) {
     return FallSpeedInRun(cycle.run[RunAt(cycle, phase)], phase);
-}
-
-float FallSpeedNear(const FallSpeedCycle& cycle, std::int64_t phase, int& run) {
-    if (run < 0) {
-        run = RunAt(cycle, phase);
-    }
-    while (run > 0 && cycle.run[run].phase > phase) {
-        --run;
-    }
-    while (run + 1 < cycle.runs && cycle.run[run + 1].phase <= phase) {
-        ++run;
-    }
-    return FallSpeedInRun(cycle.run[run], phase);
 }
 
 std::int64_t PhaseOf(const FallSpeedCycle& cycle, float f) {

@@ -8,6 +8,8 @@
 #ifndef QUORVANE_FALL_SPEED_CYCLE_H
 #define QUORVANE_FALL_SPEED_CYCLE_H
 
+#include "numtext/bit_cast.h"
+
 #include <cstdint>
 
 // Cycles longer than this are not looked for: no flight has more frames.
@@ -42,12 +44,6 @@ void TraceFallSpeedCycle(float g, float m, FallSpeedCycle& cycle);
 // The value `phase` frames after m; the cycle must be mapped.
 float FallSpeedAt(const FallSpeedCycle& cycle, std::int64_t phase);
 
-// The same, the run that holds `phase` looked for from `run`, one held by a
-// phase near it, and left there: a walk along the runs costs less than a
-// search where the phase moves a frame at a time. A run below 0 is looked
-// for from none.
-float FallSpeedNear(const FallSpeedCycle& cycle, std::int64_t phase, int& run);
-
 // How many frames after m the cycle takes the value f, or -1 when it never
 // does.
 std::int64_t PhaseOf(const FallSpeedCycle& cycle, float f);
@@ -57,5 +53,31 @@ int RunAt(const FallSpeedCycle& cycle, std::int64_t phase);
 
 // The phase just after the last of run r.
 std::int64_t RunEnd(const FallSpeedCycle& cycle, int r);
+
+// The value `phase` frames after m, of run r, which holds it. A run keeps
+// to one lattice, whose magnitudes' bits count its coordinates: the value's
+// bits are the first's moved by its steps.
+inline float FallSpeedInRun(const FallSpeedRun& run, std::int64_t phase) {
+    const std::int64_t moved = (phase - run.phase) * run.step;
+    return BitCast<float>(BitCast<std::uint32_t>(run.first) + static_cast<std::uint32_t>(moved));
+}
+
+// The value `phase` frames after m, the run that holds it looked for from
+// `run`, one held by a phase near it, and left there: a walk along the runs
+// costs less than a search where the phase moves a frame at a time, and
+// the frames taken back from a segment's end ask for one each. A run below
+// 0 is looked for from none.
+inline float FallSpeedNear(const FallSpeedCycle& cycle, std::int64_t phase, int& run) {
+    if (run < 0) {
+        run = RunAt(cycle, phase);
+    }
+    while (run > 0 && cycle.run[run].phase > phase) {
+        --run;
+    }
+    while (run + 1 < cycle.runs && cycle.run[run + 1].phase <= phase) {
+        ++run;
+    }
+    return FallSpeedInRun(cycle.run[run], phase);
+}
 
 #endif

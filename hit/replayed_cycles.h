@@ -634,22 +634,25 @@ bool RunAlongLines(CycleReplay& replay, std::int64_t last) {
 
 // Steps the frames up to phase `to` plainly, following the segments, or
 // fewer where the budget runs out; with `kRuns`, long stretches of a
-// segment go as runs along lines where they can. Frames that stay in the
-// open segment's middle, most of them, keep it in registers.
-template <FlightRule R, bool kRuns>
-void StepTo(CycleReplay& replay, std::int64_t to) {
+// segment go as runs along lines where they can; with `kOneLeaving`, only
+// up to the first frame that leaves the open segment, or one frame where
+// none is open. Frames that stay in the open segment's middle, most of
+// them, keep it in registers.
+template <FlightRule R, bool kRuns, bool kOneLeaving>
+void StepFrames(CycleReplay& replay, std::int64_t to) {
     const FlightLoop loop = replay.loop;
     const std::int64_t last =
         std::min(to, replay.phase + std::max<std::int64_t>(replay.budget - replay.stepped, 0));
-    if (last > replay.phase) {
-        replay.stepped += last - replay.phase;
-    }
+    const std::int64_t first = replay.phase;
     std::int64_t wait = kFramesBeforeRunAlongLines;
     while (replay.phase < last) {
         if (!replay.open) {
             const double sum = StepWithSum<R>(replay.s, loop);
             ++replay.phase;
             Follow(replay, TieOf(sum, replay.s.y));
+            if (kOneLeaving) {
+                break;
+            }
             continue;
         }
         const std::int64_t stop = kRuns ? std::min(last, replay.phase + wait) : last;
@@ -679,23 +682,39 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
         replay.phase = phase;
         if (left) {
             Follow(replay, tie);
+            if (kOneLeaving) {
+                break;
+            }
         } else if (kRuns && phase < last && last - phase >= kShortestLineRun) {
             const bool ran = RunAlongLines<R>(replay, last);
             wait = ran ? kFramesBeforeRunAlongLines
                        : std::min(2 * wait, kMostFramesBeforeRunAlongLines);
         }
     }
+    if (replay.phase > first) {
+        replay.stepped += replay.phase - first;
+    }
 }
 
 // Steps as above, with runs along lines on long cycles only: on shorter
 // ones segments seldom last long enough, and their checks would cost more.
-template <FlightRule R>
+template <FlightRule R, bool kOneLeaving = false>
 void StepTo(CycleReplay& replay, std::int64_t to) {
     if (replay.cycle.period >= kShortestCycleRunAlongLines) {
-        StepTo<R, true>(replay, to);
+        StepFrames<R, true, kOneLeaving>(replay, to);
     } else {
-        StepTo<R, false>(replay, to);
+        StepFrames<R, false, kOneLeaving>(replay, to);
     }
+}
+
+// Steps up to phase `to` at most, and no further than the first frame that
+// leaves the open segment's middle, or one frame where none is open. Where
+// a crossing came later than the old one, y stays on in the binade before:
+// a jump along the segment after it starts no sooner, and a look after
+// every frame there would cost more than the frame.
+template <FlightRule R>
+void StepOutOfMiddle(CycleReplay& replay, std::int64_t to) {
+    StepTo<R, true>(replay, to);
 }
 
 // The fall speed after `phase` frames from m, m again after a whole cycle.
@@ -717,8 +736,11 @@ struct ProbedStep {
 template <FlightRule R>
 bool ProbeStep(CycleReplay& replay, float& f, std::int64_t like, ProbedStep& probed) {
     const BinadeMiddle& middle = replay.middle;
-    std::int64_t from = (middle.low + middle.high) / 2;
-    if ((from - like) % 2 != 0) {
+    // Coordinates are not negative: a shift halves them and the lowest bit
+    // tells the parity, where a signed division and remainder cost a fifth
+    // of the probe.
+    std::int64_t from = (middle.low + middle.high) >> 1;
+    if (((from ^ like) & 1) != 0) {
         from += from < middle.high ? 1 : -1;
     }
     if (from < middle.low) {
@@ -1049,7 +1071,7 @@ bool ReplayRest(CycleReplay& replay, const CycleRecord& old) {
             if (replay.open && replay.middle.binade == segment.binade) {
                 break; // in the middle but not to be jumped: stepped plainly
             }
-            StepTo<R>(replay, replay.phase + 1);
+            StepOutOfMiddle<R>(replay, segment.last);
         }
     }
     return ShiftAcross(replay, old.last, replay.cycle.period, replay.loop.m) ||

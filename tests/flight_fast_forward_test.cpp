@@ -500,6 +500,11 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestArbitraryFloatsFound) {
             const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
             ExpectSameUntilSlowToItsEnd(v, c, g, m);
         }
+        // Cycles of 769,683 frames, y within 1e-13 of 0, whose crossings move
+        // by hundreds of frames a cycle, many of them later: y stays on in
+        // the binade before past the old segment's start.
+        ExpectSameUntilSlowToItsEnd(FromBits(0x20DDC9BFu), FromBits(0x147FFEFDu),
+                                    FromBits(0x179645D4u), FromBits(0xA15E54CAu));
     }
 }
 
