@@ -732,9 +732,12 @@ struct ProbedStep {
 
 // Probes a frame from fall speed f at a coordinate of the middle of the
 // parity of `like`; false where the middle holds none. f becomes the fall
-// speed after the frame.
+// speed after the frame. Where crossings move far, probes come by the
+// million, most of them taking a segment's end back a frame at a time: a
+// call would cost a tenth of the replay.
 template <FlightRule R>
-bool ProbeStep(CycleReplay& replay, float& f, std::int64_t like, ProbedStep& probed) {
+[[gnu::always_inline]] inline bool ProbeStep(CycleReplay& replay, float& f, std::int64_t like,
+                                             ProbedStep& probed) {
     const BinadeMiddle& middle = replay.middle;
     // Coordinates are not negative: a shift halves them and the lowest bit
     // tells the parity, where a signed division and remainder cost a fifth
