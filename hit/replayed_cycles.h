@@ -691,9 +691,7 @@ void StepFrames(CycleReplay& replay, std::int64_t to) {
                        : std::min(2 * wait, kMostFramesBeforeRunAlongLines);
         }
     }
-    if (replay.phase > first) {
-        replay.stepped += replay.phase - first;
-    }
+    replay.stepped += replay.phase - first;
 }
 
 // Steps as above, with runs along lines on long cycles only: on shorter
