@@ -259,6 +259,28 @@ void SlowAirSpeedAndFallSpeedInStep(benchmark::State& state) {
 }
 BENCHMARK(SlowAirSpeedAndFallSpeedInStep)->Unit(benchmark::kMillisecond);
 
+// The slowest pass a hill-climbing search of batch lines found: angle -180,
+// a Fall Acceleration of .2618 and a Max Fall Speed of -6081.9, the fall
+// speed cycling every 23,236 frames while the distance falls binade by
+// binade to -2^37. The cycles since the last visit repeat shifted within
+// each binade; a look near a binade's end, where they repeat too seldom to
+// be taken, stepped the whole cycle for the roundings' needs (90 million
+// instructions, 8 ms, before a look stopped where the room ran short).
+void SlowAirDistanceFallingAcrossBinades(benchmark::State& state) {
+    Pass(state,
+         {{IDC_DAMAGE, "092"},
+          {IDC_HEALTH, "913"},
+          {IDC_BASE_KB, "3225627783"},
+          {IDC_KB_SCALE, "28"},
+          {IDC_WEIGHT, ".086695812"},
+          {IDC_ANGLE, "-180"},
+          {IDC_FALL_ACCELERATION, ".2618"},
+          {IDC_MAX_FALL_SPEED, "-6081.9"},
+          {IDC_COMBO_DELAY, "1279849472"}},
+         {IDC_SPIKE_AIR, IDC_CROUCHING, IDC_EFFECT_ELECTRIC});
+}
+BENCHMARK(SlowAirDistanceFallingAcrossBinades)->Unit(benchmark::kMillisecond);
+
 // The flight functions on floats no field makes, each with the longest
 // frame limit or none, as the fuzz target and the searches found them.
 void SlowFlightForFrames(benchmark::State& state, std::uint32_t v, std::uint32_t c, std::uint32_t g,

@@ -1016,8 +1016,11 @@ bool TakeShiftedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisits
         if (i > 1 && std::fmod(shift, unit) != 0) {
             continue;
         }
+        // The last cycle's needs give the unit the longer stretches must
+        // lie on, even where it repeats fewer times than are taken.
         const StretchRepeats repeats =
-            ShiftedRepeatsOf<R>(flight.loop, visits.s[i], visits.s[0], frames, most, unit);
+            ShiftedRepeatsOf<R>(flight.loop, visits.s[i], visits.s[0], frames, most,
+                                i == 1 ? 1 : kFewestShiftedRepeats, unit);
         flight.spent += repeats.work;
         if (repeats.times >= kFewestShiftedRepeats) {
             flight.s = repeats.end;

@@ -38,7 +38,8 @@
 //    or swings through several within each cycle (as it does where every
 //    value is near the subnormals and every sum is exact), the stretch from
 //    a recent visit repeats, each y of the j-th repeat shifted by j D, D
-//    the stretch's net, which is stepped once more to check it: each of a
+//    the stretch's net, which is stepped once more to check it (no further
+//    than the roundings' room allows the fewest repeats taken): each of a
 //    frame's three roundings (two double sums, one float) rounds its exact
 //    value x shifted by j D to its result r shifted by j D when D is a
 //    multiple of its spacing (of twice it at a tie) and x + j D lies in x's

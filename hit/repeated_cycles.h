@@ -355,11 +355,13 @@ inline void ShiftRepeats(StretchRepeats& repeats, const ShiftNeeds& needs, std::
 
 // How many times the stretch from a to b, `frames` frames with f at m at
 // both ends and v keeping its bits, repeats from b shifted, within `most`
-// frames, by the roundings' needs. `unit` is set to the needs' unit where
-// the rest are met, else to 0.
+// frames, by the roundings' needs; none where they allow fewer than
+// `least` (1 at least). `unit` is set to the needs' unit where the rest are
+// met, else to 0.
 template <FlightRule R>
 StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, const FlightState& b,
-                                std::int64_t frames, std::int64_t most, double& unit) {
+                                std::int64_t frames, std::int64_t most, std::int64_t least,
+                                double& unit) {
     StretchRepeats repeats{0, b, 0};
     unit = 0;
     const double shift = static_cast<double>(b.y) - a.y;
@@ -371,6 +373,7 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
     // The needs only grow with the frames: the first few often show D off
     // the grid, for the price of a few frames. The rest must end at b.
     constexpr std::int64_t kFramesFirstLooked = 16;
+    constexpr std::int64_t kFramesBetweenRoomLooks = 512;
     ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0, std::numeric_limits<double>::infinity()};
     FlightState s = a;
     const std::int64_t first = std::min(frames, kFramesFirstLooked);
@@ -382,9 +385,18 @@ StretchRepeats ShiftedRepeatsOf(const FlightLoop& loop, const FlightState& a, co
         unit = needs.unit;
         return repeats;
     }
-    repeats.work = frames * kNeedsFrameWork;
-    if (!NeedsOfFrames<R>(loop, s, frames - first, needs) || !SameState(s, b) ||
-        !(needs.room >= std::fabs(shift))) {
+    // The room only shrinks with the frames: once it allows fewer repeats
+    // than the caller takes, the rest need not be stepped.
+    const double leastRoom = static_cast<double>(least) * std::fabs(shift);
+    for (std::int64_t done = first; done < frames;) {
+        const std::int64_t chunk = std::min(frames - done, kFramesBetweenRoomLooks);
+        done += chunk;
+        repeats.work = done * kNeedsFrameWork;
+        if (!NeedsOfFrames<R>(loop, s, chunk, needs) || !(needs.room >= leastRoom)) {
+            return repeats;
+        }
+    }
+    if (!SameState(s, b)) {
         return repeats;
     }
     unit = needs.unit;

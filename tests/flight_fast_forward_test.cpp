@@ -352,10 +352,13 @@ TEST(FlightFastForward, MatchesSteppingOnTinyAnglesWithCyclingFallSpeeds) {
 // Acceleration read through the wrapped divisor, where the speed stalls
 // near -4 and the distance creeps on a few phases of each cycle past a tie;
 // a steep angle near 270 cycling every 69,000 frames, the distance ending
-// near -2^50; a speed that grows from a subnormal by less than half a
-// spacing of the distance's doubles while the fall speed cycles every six
-// frames. After the speed stalls whole cycles repeat with the distance
-// shifted.
+// near -2^50; angle -180 with a Fall Acceleration of .2618 and a Max Fall
+// Speed of -6081.9, cycling every 23,236 frames, the distance falling
+// binade by binade to -2^37, where the cycles since the last visit repeat
+// shifted until it nears the next binade; a speed that grows from a
+// subnormal by less than half a spacing of the distance's doubles while
+// the fall speed cycles every six frames. After the speed stalls whole cycles repeat with the
+// distance shifted.
 TEST(FlightFastForward, MatchesSteppingOnTheSlowestFamiliesFound) {
     const std::int64_t n = LongFlights() ? 2147483646 : 45000001;
     const Bits4 window[] = {
@@ -363,6 +366,7 @@ TEST(FlightFastForward, MatchesSteppingOnTheSlowestFamiliesFound) {
          0xC2F8C0E1u}, // angle 180, 0.00001612349 / -124.37672
         {0x418C5C9Fu, 0x3FD998C0u, 0x357446B9u,
          0xBD80980Bu}, // angle 269.68372, 0.00000091 / -.06279
+        {0xC2794AD5u, 0x341F9401u, 0x3E860AA6u, 0xC5BE0F33u}, // angle -180, .2618 / -6081.9
     };
     for (const Bits4& b : window) {
         const float v = FromBits(b.v), c = FromBits(b.c), g = FromBits(b.g), m = FromBits(b.m);
