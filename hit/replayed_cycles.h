@@ -42,7 +42,7 @@
 // a tie cannot be taken back (which way it rounded turns on the parity
 // before it), and ends the jump there; so does a shifted path whose extreme
 // leaves the middle. A segment also keeps checkpoints, its coordinates at
-// phases a power of two apart, sixteen at most: the old path is probed
+// phases a power of two apart, 32 at most: the old path is probed
 // from the last one before the new path's phase, and where its end cannot
 // be taken back far enough, the jump ends at the last one whose shifted
 // coordinate lies in the middle. So a crossing that moves by thousands of
@@ -234,14 +234,15 @@ inline Tie TieOf(double sum, float y) {
 inline constexpr std::int32_t kNoTie = INT32_MAX;
 
 // Checkpoints a segment keeps along its path, at phases a power of two
-// apart and at least 256: a crossing that moved far is compared with the
-// old path from the nearest one, while shorter moves are probed from the
-// segment's ends for less than keeping them costs. A segment that would
-// keep more keeps every other one. Segments keep them for 16 cycles after
-// a jump that needed them: where crossings move far, one does every few
-// cycles.
-inline constexpr int kMostChecks = 16;
-inline constexpr std::int32_t kFirstCheckStep = 256;
+// apart and at least 64, as far as the probes below reach: a crossing that
+// moved far is compared with the old path from the nearest one, and a jump
+// that cannot take the old end back far enough ends at the last one in the
+// middle, the frames after it stepped, half the step on average. A segment
+// that would keep more than 32 keeps every other one. Segments keep them
+// for 16 cycles after a jump that needed them: where crossings move far,
+// one does every few cycles.
+inline constexpr int kMostChecks = 32;
+inline constexpr std::int32_t kFirstCheckStep = 64;
 inline constexpr std::int64_t kCheckedCycles = 16;
 
 // A stretch of one cycle in the middle of one binade: y after `first`
@@ -480,12 +481,21 @@ inline void ExtendChecked(Segment& segment, SegmentChecks& checks, bool checking
     }
 }
 
+// Copies a segment's checkpoints, those it keeps alone: most segments
+// keep few or none.
+inline void CopyChecks(SegmentChecks& to, const SegmentChecks& from) {
+    to.step = from.step;
+    to.first = from.first;
+    to.count = from.count;
+    std::copy(from.coordinate, from.coordinate + from.count, to.coordinate);
+}
+
 // Keeps a closed segment in the record, in place of the shortest kept one
 // when the record is full.
 inline void KeepSegment(CycleRecord& record, const Segment& segment, const SegmentChecks& checks,
                         const Crossing& crossing) {
     if (record.count < kMostSegments) {
-        record.checks[record.count] = checks;
+        CopyChecks(record.checks[record.count], checks);
         // Most crossings are not known, and their other fields say nothing.
         if (crossing.known) {
             record.crossing[record.count] = crossing;
