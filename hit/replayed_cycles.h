@@ -284,6 +284,8 @@ struct SegmentChecks {
 // quarter of the segment's, is stepped plainly.
 inline constexpr std::int64_t kMostProbes = 64;
 inline constexpr std::int64_t kSegmentShareProbed = 4;
+static_assert(kFirstCheckStep <= kMostProbes,
+              "checkpoints at first no further apart than the probes reach");
 
 inline std::int64_t MostProbes(const Segment& segment) {
     return std::max<std::int64_t>(kMostProbes,
