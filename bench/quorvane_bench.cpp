@@ -281,6 +281,28 @@ void SlowAirDistanceFallingAcrossBinades(benchmark::State& state) {
 }
 BENCHMARK(SlowAirDistanceFallingAcrossBinades)->Unit(benchmark::kMillisecond);
 
+// The slowest pass the same search reached once that was mended: a Fall
+// Acceleration of 5352.1657 and a Max Fall Speed of -88287014.119, the
+// fall speed cycling every 16,496 frames while the speed falls from 1026
+// by about 1 a frame. Runs through the fall speed's range cross the
+// flight, half of it in their checks (62 million instructions, 7.6 ms).
+void SlowAirRangeRunsWhileTheSpeedFalls(benchmark::State& state) {
+    Pass(state,
+         {{IDC_DAMAGE, "0"},
+          {IDC_HEALTH, "55"},
+          {IDC_BASE_KB, "193181585"},
+          {IDC_KB_SCALE, "7744"},
+          {IDC_WEIGHT, "5"},
+          {IDC_ANGLE, "9398"},
+          {IDC_FALL_ACCELERATION, "5352.1657"},
+          {IDC_MAX_FALL_SPEED, "-88287014.119"},
+          {IDC_COMBO_DELAY, "26474000"},
+          {IDC_FIXED_KB, "3"},
+          {IDC_DEF_HANDICAP, "60779"}},
+         {IDC_SPIKE_AIR, IDC_CROUCHING, IDC_EFFECT_ELECTRIC});
+}
+BENCHMARK(SlowAirRangeRunsWhileTheSpeedFalls)->Unit(benchmark::kMillisecond);
+
 // The flight functions on floats no field makes, each with the longest
 // frame limit or none, as the fuzz target and the searches found them.
 void SlowFlightForFrames(benchmark::State& state, std::uint32_t v, std::uint32_t c, std::uint32_t g,
