@@ -357,8 +357,8 @@ TEST(FlightFastForward, MatchesSteppingOnTinyAnglesWithCyclingFallSpeeds) {
 // binade by binade to -2^37, where the cycles since the last visit repeat
 // shifted until it nears the next binade; a speed that grows from a
 // subnormal by less than half a spacing of the distance's doubles while
-// the fall speed cycles every six frames. After the speed stalls whole cycles repeat with the
-// distance shifted.
+// the fall speed cycles every six frames. After the speed stalls whole
+// cycles repeat with the distance shifted.
 TEST(FlightFastForward, MatchesSteppingOnTheSlowestFamiliesFound) {
     const std::int64_t n = LongFlights() ? 2147483646 : 45000001;
     const Bits4 window[] = {
