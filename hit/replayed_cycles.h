@@ -522,7 +522,7 @@ inline void KeepSegment(CycleRecord& record, const Segment& segment, const Segme
         std::copy(record.crossing + shortest + 1, record.crossing + end,
                   record.crossing + shortest);
         record.segment[end - 1] = segment;
-        record.checks[end - 1] = checks;
+        CopyChecks(record.checks[end - 1], checks);
         record.crossing[end - 1] = crossing;
     }
 }
