@@ -57,6 +57,19 @@ async function open(fragment = '', options = {}) {
 
 const value = (page, control) => page.inputValue(`#c${control}`);
 
+// The frames' markers as the flight panel draws them, each a small circle of
+// one path, in the order of their frames: their centres in the page.
+function markers(page) {
+    return page.$eval('#flight-plot', (plot) => {
+        const toPage = plot.getScreenCTM();
+        const d = plot.querySelector('path.frames').getAttribute('d');
+        return [...d.matchAll(/M(-?[\d.]+) (-?[\d.]+)/g)].map(([, x, y]) => {
+            const at = new DOMPoint(Number(x) + 3, Number(y)).matrixTransform(toPage);
+            return {x: at.x, y: at.y};
+        });
+    });
+}
+
 async function values(page, controls) {
     const out = {};
     for (const control of controls) {
@@ -249,19 +262,25 @@ test('a hostile fragment', async () => {
 test('the flight panel', async () => {
     const page = await open('fighter=DK&damage=12&health=50&base_kb=20&kb_scale=100&angle=45');
     // Hitstun 47: 46 frames, a marker each, and the launch.
-    assert.equal(await page.$$eval('#flight-plot circle.frame', (marks) => marks.length), 46);
+    const marked = await markers(page);
+    assert.equal(marked.length, 46);
     assert.equal(await page.$$eval('#flight-plot rect.launch', (marks) => marks.length), 1);
     const end = await page.$eval('#flight-plot circle.end', (e) => [e.dataset.frame, e.dataset.x, e.dataset.y]);
     assert.deepEqual(end, ['46', await value(page, 29), await value(page, 30)]);
-    // Pointing at a frame reads it out.
-    const mark = await page.$('#flight-plot circle.frame[data-frame="1"]');
-    await mark.hover();
+    // Pointing at a frame reads it out, and marks it.
+    await page.mouse.move(marked[0].x, marked[0].y);
     assert.match(await page.textContent('#flight-readout'),
                  /^Frame 1: X Distance 61\.327946, Y Distance 58\.327946; X speed 61\.327946, Y speed 60\.125866$/);
+    const chosen = await page.$eval('#flight-plot circle.chosen', (c) => {
+        const box = c.getBoundingClientRect();
+        return {frame: c.dataset.frame, x: box.x + box.width / 2, y: box.y + box.height / 2};
+    });
+    assert.equal(chosen.frame, '1');
+    assert.ok(Math.hypot(chosen.x - marked[0].x, chosen.y - marked[0].y) < 1, JSON.stringify(chosen));
     // The Air model is drawn downward.
     await page.check('#c40');
     await page.keyboard.press('Enter');
-    const ys = await page.$$eval('#flight-plot circle.frame', (marks) => marks.map((m) => Number(m.getAttribute('cy'))));
+    const ys = (await markers(page)).map((m) => m.y);
     assert.ok(ys[ys.length - 1] > ys[0], 'falls down the picture');
     // A flight of 2^31 frames: the pass runs, the drawing stays bounded.
     // Written as a program writes it: the box shows fewer digits than that.
@@ -271,7 +290,7 @@ test('the flight panel', async () => {
     await page.fill('#c31', '-2');
     await page.focus('#c19');
     await page.keyboard.press('Enter');
-    const marks = await page.$$eval('#flight-plot .frame', (all) => all.length);
+    const marks = (await markers(page)).length;
     assert.ok(marks > 1000 && marks <= 2000, String(marks));
     assert.equal(await page.$eval('#flight-plot circle.end', (e) => e.dataset.frame), '2147483646');
     assert.equal(await page.$eval('#flight-plot circle.end', (e) => e.dataset.y), await value(page, 30));
@@ -361,7 +380,8 @@ test('a narrow screen', async () => {
         .filter((t) => t.scrollWidth > t.clientWidth + 1).map((t) => t.textContent));
     assert.deepEqual(cut, []);
     // A tap on a marker reads it out.
-    await page.tap('#flight-plot circle.frame[data-frame="10"]');
+    const tenth = (await markers(page))[9];
+    await page.touchscreen.tap(tenth.x, tenth.y);
     assert.match(await page.textContent('#flight-readout'), /^Frame 10: /);
 });
 
@@ -369,6 +389,6 @@ test('the page from disk', async () => {
     const page = await open('fighter=DK&damage=12&health=50&base_kb=20&kb_scale=100&angle=45',
                             {base: `file://${path.join(site, 'index.html')}`});
     assert.deepEqual(await values(page, Object.keys(dkResults)), dkResults);
-    assert.equal(await page.$$eval('#flight-plot circle.frame', (marks) => marks.length), 46);
+    assert.equal((await markers(page)).length, 46);
     assert.deepEqual(page.errors, []);
 });

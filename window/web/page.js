@@ -269,6 +269,7 @@
         let data = null;
         let points = [];
         let chosen = -1;
+        let highlight = null;
 
         function read() {
             const marks = [];
@@ -405,16 +406,25 @@
             points = [];
             const path = finite.map((m, i) => `${i === 0 ? 'M' : 'L'}${toX(m.x).toFixed(2)} ${toY(m.y).toFixed(2)}`);
             element('path', {class: 'arc', d: path.join('')}, plot);
+            // The frames' markers are one path of small circles: thousands of
+            // elements of their own would take the browser several frames to
+            // lay out after each pass. The chosen one is drawn over them.
+            const dots = [];
             for (const m of finite) {
                 const px = toX(m.x);
                 const py = toY(m.y);
-                const shape = m.row === 0
-                    ? element('rect', {class: 'launch', x: px - 4, y: py - 4, width: 8, height: 8,
-                                       'data-frame': m.row}, plot)
-                    : element('circle', {class: 'frame', cx: px, cy: py, r: 3, 'data-frame': m.row},
-                              plot);
-                points.push({row: m.row, px, py, shape});
+                if (m.row === 0) {
+                    element('rect', {class: 'launch', x: px - 4, y: py - 4, width: 8, height: 8},
+                            plot);
+                } else {
+                    // A circle of radius 3 about (px, py), as two half arcs.
+                    dots.push(`M${(px - 3).toFixed(2)} ${py.toFixed(2)}` +
+                              'a3 3 0 1 0 6 0a3 3 0 1 0 -6 0');
+                }
+                points.push({row: m.row, px, py});
             }
+            element('path', {class: 'frames', d: dots.join('')}, plot);
+            highlight = element('circle', {class: 'chosen', r: 3, visibility: 'hidden'}, plot);
             const last = data.marks[data.marks.length - 1];
             // The launch is named where the end's label leaves room for it.
             const launch = points[0];
@@ -462,10 +472,12 @@
                 return;
             }
             chosen = Math.max(0, Math.min(points.length - 1, i));
-            for (const p of points) {
-                p.shape.classList.toggle('chosen', p === points[chosen]);
-            }
-            const row = points[chosen].row;
+            const {row, px, py} = points[chosen];
+            highlight.setAttribute('cx', String(px));
+            highlight.setAttribute('cy', String(py));
+            highlight.setAttribute('data-frame', String(row));
+            // The launch's own marker stands out already.
+            highlight.setAttribute('visibility', row === 0 ? 'hidden' : 'visible');
             const [x, y, xSpeed, ySpeed] = textsAt(row);
             readout.textContent = `Frame ${row}${row === 0 ? ' (the launch)' : ''}: ` +
                 `${xLabel} ${x}, ${yLabel} ${y}; X speed ${xSpeed}, Y speed ${ySpeed}`;
