@@ -1211,7 +1211,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     const FlightLoop& loop = flight.loop;
     const std::int64_t period = cycle.period;
     const float v = flight.s.v;
-    const SumsReach reach = ReachOf<R>(v, cycle);
+    const SumsReach reach = ReachOf<R>(v, cycle, AddendsGrid(loop, v));
     // The loop's conditions on v, fixed, hold on every frame of a cycle
     // where they hold for f's greatest and least bit patterns.
     const FlightState highest{BitCast<float>(cycle.greatestBits), v, 0};

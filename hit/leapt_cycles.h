@@ -7,7 +7,8 @@
 // (repeated_cycles.h, across binades). Stepping a long cycle again for
 // those needs costs more than replaying it, but the record of a replayed
 // cycle tells most of them. In a segment every y lies in the middle of one
-// binade, and every frame's sums two spacings clear of its ends
+// binade, and every frame's sums two spacings clear of its ends, or, where
+// both double sums are exact, its exact sum in the binade
 // (replayed_cycles.h): so each of the segment's roundings, both double sums
 // and the float, lands in that binade. They need D a multiple of the
 // binade's float spacing, of twice it where a frame met a tie, and have
@@ -35,29 +36,6 @@
 #include <cstdint>
 #include <limits>
 
-// The coarsest grid v and every fall speed of the loop lie on: each rounded
-// f + g from m keeps to a grid as coarse as m's and g's. Infinite where all
-// three are 0.
-inline double AddendsGrid(const FlightLoop& loop, float v) {
-    double grid = std::numeric_limits<double>::infinity();
-    for (float x : {v, loop.m, loop.g}) {
-        if (x != 0) {
-            grid = std::min(grid, LowestBitOf(x));
-        }
-    }
-    return grid;
-}
-
-// Whether both double sums of every frame of a segment of y's lattice are
-// exact, for any y of the lattice, the addends on `grid`.
-inline bool SegmentSumsExact(const FloatLattice& lattice, const Segment& segment, float v,
-                             double grid) {
-    const double fall = std::max(std::fabs(segment.fallFirst), std::fabs(segment.fallLast));
-    const double unit = std::min(SpacingOf(lattice), grid);
-    return std::isfinite(fall) && std::isfinite(v) &&
-           TopOf(lattice) + std::fabs(v) + fall < kExactSumUnits * unit;
-}
-
 // The needs of a segment's frames; false where the segment has no middle.
 // Within a cycle f moves one way but on its last frame, which no segment
 // takes, so the frames of a segment have f between its values at the
@@ -69,8 +47,8 @@ inline bool SegmentSumsExact(const FloatLattice& lattice, const Segment& segment
 template <FlightRule R>
 bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v, double grid) {
     const float lowest = BinadeStart(segment.binade);
-    const BinadeMiddle middle =
-        MiddleOf(lowest, ReachOf<R>(v, segment.fallFirst, segment.fallLast));
+    const SumsReach reach = ReachOf<R>(v, segment.fallFirst, segment.fallLast, grid);
+    const BinadeMiddle middle = MiddleOf(lowest, reach);
     if (!middle.room || segment.low < middle.low || segment.high > middle.high) {
         return false;
     }
@@ -80,7 +58,7 @@ bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v, double g
     // magnitudes.
     const bool higher = (needs.shift > 0) != middle.lattice.negative;
     std::int64_t room = 0;
-    if (SegmentSumsExact(middle.lattice, segment, v, grid)) {
+    if (SumsExactOn(middle.lattice, reach)) {
         room = higher ? lattice_bits::kBinadeEnd - 2 - segment.high
                       : segment.low - lattice_bits::kImplicitBit - 1;
     } else {

@@ -8,9 +8,13 @@
 // of its ends, a frame's double sum adds to y an increment that depends on
 // the addends alone (distance_window.h), so the frame moves y's coordinate
 // by a step that depends on its phase alone, or, on a tie, on the
-// coordinate's parity as well. A cycle's path is then a few segments, each
-// in the middle of one binade, joined by the frames that cross from one
-// binade to the next.
+// coordinate's parity as well. Where both double sums are exact, as where
+// the addends' bits lie close enough to y's, the middle of a binade wide
+// enough for the sums' reach runs to two spacings from its ends: a frame
+// from there that lands there rounds its exact sum on the binade's lattice,
+// with the same steps. A cycle's path is
+// then a few segments, each in the middle of one binade, joined by the
+// frames that cross from one binade to the next.
 //
 // The cycle before was stepped (or replayed) and recorded as its segments:
 // each one's binade, first and last phase, the coordinates at its ends and
@@ -31,28 +35,27 @@
 // turns once at most, and its extremes over any phases are at their ends or
 // at its turn.
 //
-// From one cycle to the next, y's crossings move by a few frames. A new
-// path that reaches the middle after the old segment's first phase is
-// compared with the old path at its own phase, which the steps of the
-// frames between give; one whose shifted end leaves the middle ends the
-// jump earlier, at the last phase the old path's end, taken back by the
-// steps of its last frames, lets it stay. Those steps are found by probes:
-// the frame stepped from a y in the middle of the binade with the phase's
-// addends, and at a tie from a y of the old path's parity. A frame that met
-// a tie cannot be taken back (which way it rounded turns on the parity
+// From one cycle to the next, y's crossings move by a few frames. A new path
+// that reaches the middle after the old segment's first phase is compared with
+// the old path at its own phase, which the steps of the frames between give;
+// one whose shifted end leaves the middle ends the jump earlier, at the last
+// phase the old path's end, taken back by the steps of its last frames, lets it
+// stay. Those steps are found by probes: the frame stepped from a y in the
+// middle of the binade with the phase's addends, and at a tie from a y of the
+// old path's parity; one that lands outside the binade tells nothing. A frame
+// that met a tie cannot be taken back (which way it rounded turns on the parity
 // before it), and ends the jump there; so does a shifted path whose extreme
 // leaves the middle. A segment also keeps checkpoints, its coordinates at
-// phases a power of two apart, 32 at most: the old path is probed
-// from the last one before the new path's phase, and where its end cannot
-// be taken back far enough, the jump ends at the last one whose shifted
-// coordinate lies in the middle. So a crossing that moves by thousands of
-// frames a cycle costs the frames to the next checkpoint, not the rest of
-// the segment. Segments keep them only in the cycles soon after a jump
-// needed them, most replays needing none. Frames the jumps do not take are
-// stepped plainly, and recorded as they are, so the record follows the
-// crossings as they move; on cycles of 2^16 frames or more, long stretches
-// of them in one segment go as runs along lines (line_sums.h) without ties,
-// whose ends and turn give the segment's path.
+// phases a power of two apart, 32 at most: the old path is probed from the last
+// one before the new path's phase, and where its end cannot be taken back far
+// enough, the jump ends at the last one whose shifted coordinate lies in the
+// middle. So a crossing that moves by thousands of frames a cycle costs the
+// frames to the next checkpoint, not the rest of the segment. Segments keep
+// them only in the cycles soon after a jump needed them, most replays needing
+// none. Frames the jumps do not take are stepped plainly, and recorded as they
+// are, so the record follows the crossings as they move; on cycles of 2^16
+// frames or more, long stretches of them in one segment go as runs along lines
+// (line_sums.h) without ties, whose ends and turn give the segment's path.
 //
 // A crossing, the frames from a segment's end to the next one's start,
 // moves every y by the same t where each of its roundings allows t
@@ -86,19 +89,43 @@
 inline constexpr std::int64_t kShortestSegment = 16;
 inline constexpr int kMostSegments = 64;
 
+// The coarsest grid v and every fall speed of the loop lie on: each rounded
+// f + g from m keeps to a grid as coarse as m's and g's. Infinite where all
+// three are 0.
+inline double AddendsGrid(const FlightLoop& loop, float v) {
+    double grid = std::numeric_limits<double>::infinity();
+    for (float x : {v, loop.m, loop.g}) {
+        if (x != 0) {
+            grid = std::min(grid, LowestBitOf(x));
+        }
+    }
+    return grid;
+}
+
 // How far a frame's partial sums y + a and y + a + b (y + a - b in the
 // rising loops) may lie from y, away from 0 and towards it, on any frame of
 // the cycle, for a y of each sign: index 0 for a positive y, 1 for a
-// negative one.
+// negative one. With the most |a| + |b| come to, and a grid every addend
+// lies on, which tell where both double sums are exact.
 struct SumsReach {
     double away[2];
     double toward[2];
+    double addends;
+    double grid;
 };
+
+// Whether both double sums of every frame are exact for any y of the
+// lattice: y and the addends are multiples of the finer of its spacing and
+// their grid, and the sums stay short of kExactSumUnits of it.
+inline bool SumsExactOn(const FloatLattice& lattice, const SumsReach& reach) {
+    const double unit = std::min(SpacingOf(lattice), reach.grid);
+    return TopOf(lattice) + reach.addends < kExactSumUnits * unit;
+}
 
 // The reach of a frame's sums where v is fixed and f lies between two
 // values: the sums move one way with f.
 template <FlightRule R>
-SumsReach ReachOf(float v, float fallFrom, float fallTo) {
+SumsReach ReachOf(float v, float fallFrom, float fallTo, double grid) {
     // How far the sums move y, up and down.
     double up = 0;
     double down = 0;
@@ -112,17 +139,20 @@ SumsReach ReachOf(float v, float fallFrom, float fallTo) {
             down = std::max(down, -moved);
         }
     }
-    return {{up, down}, {down, up}};
+    const double addends = std::fabs(v) + std::max(std::fabs(fallFrom), std::fabs(fallTo));
+    return {{up, down}, {down, up}, addends, grid};
 }
 
 // The reach of a frame's sums where v is fixed and f runs over its cycle.
 template <FlightRule R>
-SumsReach ReachOf(float v, const FallSpeedCycle& cycle) {
-    return ReachOf<R>(v, cycle.least, cycle.greatest);
+SumsReach ReachOf(float v, const FallSpeedCycle& cycle, double grid) {
+    return ReachOf<R>(v, cycle.least, cycle.greatest, grid);
 }
 
 // One binade's middle: the coordinates y may take there while every frame's
-// sums stay two spacings clear of the binade's ends (distance_window.h).
+// sums stay two spacings clear of the binade's ends (distance_window.h), or,
+// where both double sums are exact, the coordinates two spacings clear of
+// them (see MiddleOf).
 // Within a binade the bit patterns count the coordinates, so y is in the
 // middle where its bits lie within `span` above `lowBits`.
 struct BinadeMiddle {
@@ -145,7 +175,14 @@ inline float BinadeStart(std::uint32_t binade) {
 }
 
 // The middle of y's binade for sums that reach as far as `reach` says, give
-// or take the rounding of a double sum: one spacing more covers that.
+// or take the rounding of a double sum: one spacing more covers that. Where
+// both double sums are exact, only the float rounding is left, and the sums
+// may reach past the binade: a frame from the middle that lands in it has
+// its exact sum within half a spacing of where it lands, so in the binade,
+// rounded on its lattice. The middle then runs to two spacings from the
+// ends, but only in a binade wide enough for the reach: in a narrower one y
+// seldom stays long, and segments there cost more to jump along than the
+// frames they save.
 inline BinadeMiddle MiddleOf(float y, const SumsReach& reach) {
     BinadeMiddle middle{LatticeOf(y), BinadeBits(y), false, 1, 0, 0, 0};
     if (!middle.lattice.valid || middle.lattice.lowest <= 1) {
@@ -161,6 +198,10 @@ inline BinadeMiddle MiddleOf(float y, const SumsReach& reach) {
         middle.low = lattice_bits::kImplicitBit + 2 + static_cast<std::int64_t>(toward) + 2;
         middle.high = lattice_bits::kBinadeEnd - 2 - static_cast<std::int64_t>(away) - 2;
         middle.room = middle.low <= middle.high;
+    }
+    if (middle.room && SumsExactOn(middle.lattice, reach)) {
+        middle.low = lattice_bits::kImplicitBit + 4;
+        middle.high = lattice_bits::kBinadeEnd - 4;
     }
     if (middle.room) {
         middle.lowBits = BitCast<std::uint32_t>(FloatAt(middle.low, middle.lattice));
@@ -762,7 +803,15 @@ template <FlightRule R>
     FlightState probe{f, replay.s.v, FloatAt(from, middle.lattice)};
     ++replay.stepped;
     const double sum = StepWithSum<R>(probe, replay.loop);
-    probed = {CoordinateOf(probe.y, middle.lattice) - from, TieOf(sum, probe.y)};
+    // Where the sums are exact, a probe may leave the binade that the path
+    // it stands for kept to; one that lands a spacing clear of its ends
+    // rounded its exact sum on the binade's lattice, as the path did.
+    const std::int64_t to = CoordinateOf(probe.y, middle.lattice);
+    if (BinadeBits(probe.y) != middle.binade || to <= lattice_bits::kImplicitBit ||
+        to >= lattice_bits::kBinadeEnd - 1) {
+        return false;
+    }
+    probed = {to - from, TieOf(sum, probe.y)};
     f = probe.f;
     return true;
 }

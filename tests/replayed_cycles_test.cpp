@@ -51,7 +51,7 @@ TEST(ReplayedCycles, AReplayCutShortGoesOnWhereItStopped) {
         ClearRecord(none);
         static KeptMiddles kept;
         ForgetMiddles(kept);
-        CycleReplay replay{loop,         cycle, ReachOf<kRule>(v, cycle),
+        CycleReplay replay{loop,         cycle, ReachOf<kRule>(v, cycle, AddendsGrid(loop, v)),
                            {m, v, 0.0f}, 0,     0,
                            period,       false, {},
                            {},           {},    0,
@@ -107,7 +107,7 @@ CycleReplay StalledReplay(const RecordCase& rc, const FlightLoop& loop, const Fa
     ForgetMiddles(kept);
     return {loop,
             cycle,
-            ReachOf<kRule>(s.v, cycle),
+            ReachOf<kRule>(s.v, cycle, AddendsGrid(loop, s.v)),
             s,
             0,
             0,
@@ -120,6 +120,43 @@ CycleReplay StalledReplay(const RecordCase& rc, const FlightLoop& loop, const Fa
             nullptr,
             &kept,
             {}};
+}
+
+// A probe stands for a frame of the old path, which stayed in its binade.
+// Where the sums are exact, a binade's middle runs near its ends, and a
+// probe from it may land past them, where the float rounds on a coarser
+// lattice: such a probe tells nothing.
+TEST(ReplayedCycles, AProbeThatLeavesTheBinadeTellsNothing) {
+    // v = 3, and f within 2^-10 of 0 on a grid of 2^-23: from 6, the middle
+    // of [4, 8), a frame's exact sum 9 - 6 2^-23 rounds to 9 in [8, 16),
+    // where the lattice of [4, 8) would give 9 - 2^-21.
+    static FallSpeedCycle cycle;
+    const FlightLoop loop = TracedLoop(0, 0x34000000u, 0xBA800000u, cycle);
+    ASSERT_TRUE(cycle.mapped);
+    const float v = 3.0f;
+    static KeptMiddles kept;
+    ForgetMiddles(kept);
+    CycleReplay replay{loop,
+                       cycle,
+                       ReachOf<kRule>(v, cycle, AddendsGrid(loop, v)),
+                       {loop.m, v, 6.0f},
+                       0,
+                       0,
+                       cycle.period,
+                       false,
+                       {},
+                       {},
+                       {},
+                       0,
+                       nullptr,
+                       &kept,
+                       {}};
+    replay.middle = MiddleOf(6.0f, replay.reach);
+    ASSERT_TRUE(replay.middle.room);
+    ASSERT_EQ(replay.middle.low, lattice_bits::kImplicitBit + 4) << "the middle of exact sums";
+    float fall = -7 * 0x1p-23f;
+    ProbedStep probed{};
+    EXPECT_FALSE(ProbeStep<kRule>(replay, fall, 0, probed));
 }
 
 // Each segment a replayed cycle records against the cycle stepped plainly:
