@@ -3,18 +3,17 @@
 //
 // With v fixed, every cycle from a visit to m gives each frame the same
 // addends; only y differs, and the loop's conditions on v hold on every
-// cycle where they hold for f's extremes. In the middle of a binade, where
-// y and both partial sums of any frame of the cycle stay two spacings clear
-// of its ends, a frame's double sum adds to y an increment that depends on
-// the addends alone (distance_window.h), so the frame moves y's coordinate
-// by a step that depends on its phase alone, or, on a tie, on the
-// coordinate's parity as well. Where both double sums are exact, as where
-// the addends' bits lie close enough to y's, the middle of a binade wide
-// enough for the sums' reach runs to two spacings from its ends: a frame
-// from there that lands there rounds its exact sum on the binade's lattice,
-// with the same steps. A cycle's path is
-// then a few segments, each in the middle of one binade, joined by the
-// frames that cross from one binade to the next.
+// cycle where they hold for f's extremes. In the middle of a binade, where y
+// and both partial sums of any frame of the cycle stay two spacings clear of
+// its ends, a frame's double sum adds to y an increment that depends on the
+// addends alone (distance_window.h), so the frame moves y's coordinate by a
+// step that depends on its phase alone, or, on a tie, on the coordinate's
+// parity as well. Where both double sums are exact, as where the addends'
+// bits lie close enough to y's, the middle of a binade wide enough for the
+// sums' reach runs to two spacings from its ends: a frame from there that
+// lands there rounds its exact sum on the binade's lattice, with the same
+// steps. A cycle's path is then a few segments, each in the middle of one
+// binade, joined by the frames that cross from one binade to the next.
 //
 // The cycle before was stepped (or replayed) and recorded as its segments:
 // each one's binade, first and last phase, the coordinates at its ends and
