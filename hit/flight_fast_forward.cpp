@@ -1152,8 +1152,12 @@ void MissedReplay(Tries& tries, std::int64_t done, std::int64_t period, std::int
 
 // After leaps that find none, the next is tried after 2^misses - 1 cycles:
 // where a crossing sits right at its binade's end, or the net is off the
-// grid, the few cycles it takes to move on are replayed.
+// grid, the few cycles it takes to move on are replayed. Only a try right
+// after a leap over this many cycles or more steps segments' end frames for
+// their needs: where leaps land seldom, or take a cycle at a time, a try
+// that looks further costs about as much as the replayed cycle it may save.
 constexpr int kMostLeapMisses = 4;
+constexpr std::int64_t kFewestCyclesBeforeEndFrames = 2;
 
 // Leaps over the cycles that repeat the one just replayed, from `before`,
 // shifted; or the two just replayed, where one's net lies off the grid its
@@ -1161,17 +1165,18 @@ constexpr int kMostLeapMisses = 4;
 // cycles it leapt over.
 template <FlightRule R>
 std::int64_t TakeLeaps(Flight& flight, CycleReplay& replay, CycleRecord& latest,
-                       const RecordedCycle& earlier, const FlightState& before) {
+                       const RecordedCycle& earlier, const FlightState& before, bool endFrames) {
     const std::int64_t most = flight.loop.frames - flight.done;
     RecordedCycle cycles[2] = {earlier, {&latest, before}};
     bool offGrid = false;
     int count = 1;
-    StretchRepeats leap =
-        LeapsOf<R>(flight.loop, replay.cycle, cycles + 1, count, replay.s, most, offGrid);
+    StretchRepeats leap = LeapsOf<R>(flight.loop, replay.cycle, cycles + 1, count, replay.s, most,
+                                     endFrames, offGrid);
     if (leap.times == 0 && offGrid && earlier.record != nullptr) {
         flight.spent += leap.work;
         count = 2;
-        leap = LeapsOf<R>(flight.loop, replay.cycle, cycles, count, replay.s, most, offGrid);
+        leap = LeapsOf<R>(flight.loop, replay.cycle, cycles, count, replay.s, most, endFrames,
+                          offGrid);
     }
     flight.spent += leap.work;
     if (leap.times == 0) {
@@ -1252,6 +1257,7 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
     auto mostlyDear = [&] { return dear >= kMostDearReplays && 2 * dear > replayed; };
     bool overran = false; // the cycle before ran past it
     int leapMisses = 0;
+    std::int64_t lastLeap = 0; // cycles leapt over by the last leap that landed
     std::int64_t leapFrom = 0;
     RecordedCycle earlier{nullptr, {}}; // the cycle before the latest, where none was leapt over
     bool whole = true;
@@ -1297,9 +1303,11 @@ bool TakeReplayedCycles(Flight& flight, const FallSpeedCycle& cycle, RecentVisit
         }
         bool leapt = false;
         if (flight.done >= leapFrom) {
+            const bool endFrames = leapMisses == 0 && lastLeap >= kFewestCyclesBeforeEndFrames;
             const std::int64_t cycles =
-                TakeLeaps<R>(flight, replay, records[latest], earlier, before);
+                TakeLeaps<R>(flight, replay, records[latest], earlier, before, endFrames);
             leapt = cycles > 0;
+            lastLeap = leapt ? cycles : lastLeap;
             replayed += cycles;
             leapMisses = leapt ? 0 : std::min(leapMisses + 1, kMostLeapMisses);
             leapFrom = flight.done + ((std::int64_t{1} << leapMisses) - 1) * period;

@@ -89,7 +89,10 @@
 //    them (where their double sums are exact, with room to the binade's
 //    ends), so only the crossings between are stepped again, each for the
 //    shifts its roundings allow in D's direction, any multiple of their
-//    grid up to their room, which the record keeps.
+//    grid up to their room, which the record keeps. A segment whose end
+//    lies near its binade's end has its frames there stepped again too,
+//    since the binade beyond may round them the same, on a try right after
+//    a leap over two cycles or more.
 //    A later cycle that reaches a crossing so kept with y shifted by one of
 //    them takes its frames shifted, unstepped, and keeps what is left of
 //    the range for the leaps and replays after it: from one run of

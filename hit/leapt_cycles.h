@@ -25,6 +25,16 @@
 // (replayed_cycles.h), carrying the rest of the range into its own record.
 // So a crossing is stepped again only once its steps change, a few times
 // in a run of cycles that repeat.
+//
+// A segment's room stops at its binade's end, and where the sums are exact
+// a segment runs to within a few spacings of it: the frames at its ends
+// would often allow no shift. Those frames are stepped again for their
+// needs where the room is short, from the segment's start, or from its end
+// taken back by the steps of its last frames, which are the same for any y
+// of the middle. The binade beyond may round them the same, and the rest of
+// the segment keeps the room of its own ends. A try that looks so far goes
+// on to the crossings more often, and costs about as much as a replayed
+// cycle: only one right after a leap over a few cycles does.
 #ifndef QUORVANE_LEAPT_CYCLES_H
 #define QUORVANE_LEAPT_CYCLES_H
 
@@ -36,6 +46,89 @@
 #include <cstdint>
 #include <limits>
 
+// The state a segment starts or ends with.
+inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
+                                float v) {
+    const float lowest = BinadeStart(segment.binade);
+    return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
+}
+
+// A segment's frames at an end that lies near the end of the binade the
+// shift moves them towards are stepped for their needs, as a crossing's
+// are: the binade beyond may round them the same, where the room to its end
+// allows few shifts or none. They are stepped until the room left is this
+// many shifts, or for this many frames.
+inline constexpr double kEndFramesRoomShifts = 16;
+inline constexpr std::int64_t kMostEndFrames = 8;
+
+// The step of the frame from `phase`, the same for every coordinate of the
+// middle, probed from its centre; false where the frame meets a tie, whose
+// step the parity before it settles, or where the probe does not land a
+// spacing clear of the binade's ends, as the path's frames rounded their
+// exact sums on the binade's lattice.
+template <FlightRule R>
+bool StepInMiddle(const FlightLoop& loop, const FallSpeedCycle& cycle, const BinadeMiddle& middle,
+                  float v, std::int64_t phase, std::int64_t& step) {
+    const std::int64_t from = (middle.low + middle.high) / 2;
+    FlightState probe{FallSpeedAt(cycle, phase), v, FloatAt(from, middle.lattice)};
+    const double sum = StepWithSum<R>(probe, loop);
+    const std::int64_t to = CoordinateOf(probe.y, middle.lattice);
+    if (BinadeBits(probe.y) != middle.binade || to <= lattice_bits::kImplicitBit ||
+        to >= lattice_bits::kBinadeEnd - 1 || TieOf(sum, probe.y) != Tie::None) {
+        return false;
+    }
+    step = to - from;
+    return true;
+}
+
+// The needs of a segment's frames at either end whose coordinates have less
+// room than `wanted`, by `roomAt`, and the coordinates `from` and `to` where
+// the rest of its frames start and end. The frames at the start are stepped
+// from it; those at the end from the coordinate their probed steps take the
+// end back to, which the frames stepped again must bring back. The work of
+// it is added. False where they do not run so.
+template <FlightRule R>
+bool NeedsOfEndFrames(ShiftNeeds& needs, const FlightLoop& loop, const FallSpeedCycle& cycle,
+                      const Segment& segment, const BinadeMiddle& middle, float v, auto roomAt,
+                      double wanted, std::int64_t& from, std::int64_t& to, std::int64_t& work) {
+    const double spacing = SpacingOf(middle.lattice);
+    auto lacksRoom = [&](std::int64_t coordinate) {
+        return static_cast<double>(roomAt(coordinate)) * spacing < wanted;
+    };
+    std::int64_t first = segment.first;
+    from = segment.start;
+    FlightState s = SegmentState(segment, segment.fallFirst, segment.start, v);
+    while (lacksRoom(from) && first < segment.last && first - segment.first < kMostEndFrames) {
+        work += kNeedsFrameWork;
+        if (!NeedsOfFrames<R>(loop, s, 1, needs) || BinadeBits(s.y) != segment.binade) {
+            return false;
+        }
+        ++first;
+        from = CoordinateOf(s.y, middle.lattice);
+    }
+    std::int64_t last = segment.last;
+    to = segment.end;
+    while (lacksRoom(to) && last > first && segment.last - last < kMostEndFrames) {
+        std::int64_t step = 0;
+        if (!StepInMiddle<R>(loop, cycle, middle, v, last - 1, step)) {
+            break;
+        }
+        --last;
+        to -= step;
+        if (to < middle.low || to > middle.high) {
+            return false;
+        }
+    }
+    if (last == segment.last) {
+        return true;
+    }
+    FlightState back{FallSpeedAt(cycle, last), v, FloatAt(to, middle.lattice)};
+    work += (segment.last - last) * 2 * kNeedsFrameWork;
+    return NeedsOfFrames<R>(loop, back, segment.last - last, needs) &&
+           SameBits(back.y, FloatAt(segment.end, middle.lattice)) &&
+           SameBits(back.f, segment.fallLast);
+}
+
 // The needs of a segment's frames; false where the segment has no middle.
 // Within a cycle f moves one way but on its last frame, which no segment
 // takes, so the frames of a segment have f between its values at the
@@ -44,8 +137,15 @@
 // which most often lies wider than the middle for the whole cycle's sums,
 // where the replay ended the segment; or to the binade's ends, two
 // spacings short of them, where the sums are exact.
+// Where the segment's extreme in the shift's direction is at one of its
+// ends, with `endFrames` the frames there are stepped for their needs where
+// the room is short. The room of the rest is then that of its own ends: the
+// path turns once at most, and its extreme at an end leaves it nowhere to go
+// further between.
 template <FlightRule R>
-bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v, double grid) {
+[[gnu::always_inline]] inline bool
+NeedsOfSegment(ShiftNeeds& needs, const FlightLoop& loop, const FallSpeedCycle& cycle,
+               const Segment& segment, float v, double grid, bool endFrames, std::int64_t& work) {
     const float lowest = BinadeStart(segment.binade);
     const SumsReach reach = ReachOf<R>(v, segment.fallFirst, segment.fallLast, grid);
     const BinadeMiddle middle = MiddleOf(lowest, reach);
@@ -57,22 +157,27 @@ bool NeedsOfSegment(ShiftNeeds& needs, const Segment& segment, float v, double g
     // Whether the shift moves the coordinates up; a negative lattice counts
     // magnitudes.
     const bool higher = (needs.shift > 0) != middle.lattice.negative;
-    std::int64_t room = 0;
-    if (SumsExactOn(middle.lattice, reach)) {
-        room = higher ? lattice_bits::kBinadeEnd - 2 - segment.high
-                      : segment.low - lattice_bits::kImplicitBit - 1;
-    } else {
-        room = higher ? middle.high - segment.high : segment.low - middle.low;
+    const bool exact = SumsExactOn(middle.lattice, reach);
+    const std::int64_t limit = higher ? (exact ? lattice_bits::kBinadeEnd - 2 : middle.high)
+                                      : (exact ? lattice_bits::kImplicitBit + 1 : middle.low);
+    auto roomAt = [&](std::int64_t coordinate) {
+        return higher ? limit - coordinate : coordinate - limit;
+    };
+    std::int64_t extreme = higher ? segment.high : segment.low;
+    const double wanted = std::fabs(needs.shift) * kEndFramesRoomShifts;
+    if (endFrames && (extreme == segment.start || extreme == segment.end) &&
+        static_cast<double>(roomAt(extreme)) * spacing < wanted) {
+        ShiftNeeds stepped = needs;
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+        if (NeedsOfEndFrames<R>(stepped, loop, cycle, segment, middle, v, roomAt, wanted, from, to,
+                                work)) {
+            needs = stepped;
+            extreme = higher ? std::max(from, to) : std::min(from, to);
+        }
     }
-    needs.room = std::min(needs.room, static_cast<double>(room) * spacing);
+    needs.room = std::min(needs.room, static_cast<double>(roomAt(extreme)) * spacing);
     return true;
-}
-
-// The state a segment starts or ends with.
-inline FlightState SegmentState(const Segment& segment, float fall, std::int32_t coordinate,
-                                float v) {
-    const float lowest = BinadeStart(segment.binade);
-    return {fall, v, FloatAt(coordinate, LatticeOf(lowest))};
 }
 
 // A cycle replayed and recorded, and the state it started from. The leaps
@@ -149,11 +254,14 @@ bool NeedsOfCrossings(const FlightLoop& loop, std::int64_t period, CycleRecord& 
 }
 
 // How many times the stretch of `count` recorded cycles in a row, ending at
-// b, repeats from b shifted within `most` frames. `offGrid` tells where the
-// segments' roundings need D on a coarser grid than it lies on.
+// b, repeats from b shifted within `most` frames; with `endFrames`, the
+// frames at segments' ends stepped for their needs where the room is short.
+// `offGrid` tells where the segments' roundings need D on a coarser grid
+// than it lies on.
 template <FlightRule R>
 StretchRepeats LeapsOf(const FlightLoop& loop, const FallSpeedCycle& cycle, RecordedCycle* cycles,
-                       int count, const FlightState& b, std::int64_t most, bool& offGrid) {
+                       int count, const FlightState& b, std::int64_t most, bool endFrames,
+                       bool& offGrid) {
     StretchRepeats repeats{0, b, 0};
     const FlightState& a = cycles[0].start;
     const double shift = static_cast<double>(b.y) - a.y;
@@ -170,7 +278,8 @@ StretchRepeats LeapsOf(const FlightLoop& loop, const FallSpeedCycle& cycle, Reco
         const CycleRecord& record = *cycles[c].record;
         repeats.work += record.count;
         for (int i = 0; i < record.count; ++i) {
-            if (!NeedsOfSegment<R>(needs, record.segment[i], a.v, grid)) {
+            if (!NeedsOfSegment<R>(needs, loop, cycle, record.segment[i], a.v, grid, endFrames,
+                                   repeats.work)) {
                 return repeats;
             }
         }

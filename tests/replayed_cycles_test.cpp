@@ -220,11 +220,13 @@ TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
 // shifts are multiples of the segment's spacing, odd and even, a few
 // hundred of them at most, so that the most j brings the segment's extremes
 // within a shift of the binade's ends, or of its middle's where the sums
-// may round.
+// may round, or, where the frames at its ends are stepped for their needs,
+// past the binade's end.
 TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
     static FallSpeedCycle cycle;
     static CycleRecord none, record;
     int shifted = 0;
+    int beyond = 0; // frames shifted past the segment's binade
     for (const RecordCase& rc : kRecordCases) {
         const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
         ASSERT_TRUE(cycle.mapped);
@@ -240,7 +242,9 @@ TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
                 const double shift = units * spacing;
                 ShiftNeeds needs{shift, LowestBitOfDouble(shift), 0,
                                  std::numeric_limits<double>::infinity()};
-                if (!NeedsOfSegment<kRule>(needs, seg, v, AddendsGrid(loop, v)) ||
+                std::int64_t work = 0;
+                if (!NeedsOfSegment<kRule>(needs, loop, cycle, seg, v, AddendsGrid(loop, v), true,
+                                           work) ||
                     !AllowShift(needs)) {
                     continue;
                 }
@@ -248,19 +252,25 @@ TEST(ReplayedCycles, ASegmentsNeedsAllowOnlyShiftsItsFramesTake) {
                 const double by = static_cast<double>(times) * shift;
                 FlightState a = SegmentState(seg, seg.fallFirst, seg.start, v);
                 FlightState b{a.f, a.v, static_cast<float>(a.y + by)};
-                ASSERT_EQ(static_cast<double>(b.y), a.y + by);
+                if (static_cast<double>(b.y) != a.y + by) {
+                    // The frame into the segment rounds its start, and
+                    // would not take this shift.
+                    continue;
+                }
                 for (std::int64_t t = seg.first; t < seg.last; ++t) {
                     StepFrame<kRule>(a, loop);
                     StepFrame<kRule>(b, loop);
                     ASSERT_EQ(static_cast<double>(b.y), a.y + by)
                         << "segment " << k << ", phase " << t + 1 << ", shifted " << times
                         << " times " << shift;
+                    beyond += BinadeBits(b.y) != seg.binade ? 1 : 0;
                 }
                 ++shifted;
             }
         }
     }
     EXPECT_GT(shifted, 500);
+    EXPECT_GT(beyond, 100);
 }
 
 // The record's crossings, each stepped again for the range of shifts it
