@@ -63,18 +63,16 @@ inline constexpr std::int64_t kMostEndFrames = 8;
 
 // The step of the frame from `phase`, the same for every coordinate of the
 // middle, probed from its centre; false where the frame meets a tie, whose
-// step the parity before it settles, or where the probe does not land a
-// spacing clear of the binade's ends, as the path's frames rounded their
-// exact sums on the binade's lattice.
+// step the parity before it settles, or where the probe's landing tells
+// nothing (ProbeLanding).
 template <FlightRule R>
 bool StepInMiddle(const FlightLoop& loop, const FallSpeedCycle& cycle, const BinadeMiddle& middle,
                   float v, std::int64_t phase, std::int64_t& step) {
     const std::int64_t from = (middle.low + middle.high) / 2;
     FlightState probe{FallSpeedAt(cycle, phase), v, FloatAt(from, middle.lattice)};
     const double sum = StepWithSum<R>(probe, loop);
-    const std::int64_t to = CoordinateOf(probe.y, middle.lattice);
-    if (BinadeBits(probe.y) != middle.binade || to <= lattice_bits::kImplicitBit ||
-        to >= lattice_bits::kBinadeEnd - 1 || TieOf(sum, probe.y) != Tie::None) {
+    std::int64_t to = 0;
+    if (!ProbeLanding(probe.y, middle, to) || TieOf(sum, probe.y) != Tie::None) {
         return false;
     }
     step = to - from;

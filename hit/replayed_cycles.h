@@ -780,6 +780,17 @@ struct ProbedStep {
     Tie tie;
 };
 
+// Where a probe from the middle landed: its coordinate, and false where that
+// tells nothing of the path it stands for. Where the sums are exact, a
+// probe may leave the binade that the path kept to; one that lands a
+// spacing clear of its ends rounded its exact sum on the binade's lattice,
+// as the path did.
+inline bool ProbeLanding(float y, const BinadeMiddle& middle, std::int64_t& to) {
+    to = CoordinateOf(y, middle.lattice);
+    return BinadeBits(y) == middle.binade && to > lattice_bits::kImplicitBit &&
+           to < lattice_bits::kBinadeEnd - 1;
+}
+
 // Probes a frame from fall speed f at a coordinate of the middle of the
 // parity of `like`; false where the middle holds none. f becomes the fall
 // speed after the frame. Where crossings move far, probes come by the
@@ -802,12 +813,8 @@ template <FlightRule R>
     FlightState probe{f, replay.s.v, FloatAt(from, middle.lattice)};
     ++replay.stepped;
     const double sum = StepWithSum<R>(probe, replay.loop);
-    // Where the sums are exact, a probe may leave the binade that the path
-    // it stands for kept to; one that lands a spacing clear of its ends
-    // rounded its exact sum on the binade's lattice, as the path did.
-    const std::int64_t to = CoordinateOf(probe.y, middle.lattice);
-    if (BinadeBits(probe.y) != middle.binade || to <= lattice_bits::kImplicitBit ||
-        to >= lattice_bits::kBinadeEnd - 1) {
+    std::int64_t to = 0;
+    if (!ProbeLanding(probe.y, middle, to)) {
         return false;
     }
     probed = {to - from, TieOf(sum, probe.y)};
