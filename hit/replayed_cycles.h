@@ -32,7 +32,8 @@
 // cycle but for its last frame, where f comes back to m and which no
 // segment takes, and a tie's step lies between its neighbours', so a path
 // turns once at most, and its extremes over any phases are at their ends or
-// at its turn.
+// at its turn. Most new paths reach a segment's middle at its first phase, as
+// the old one did, and take the whole segment so, with no probe.
 //
 // From one cycle to the next, y's crossings move by a few frames. A new path
 // that reaches the middle after the old segment's first phase is compared with
@@ -950,6 +951,59 @@ inline void NeedChecks(CycleReplay& replay) {
     replay.sinceNeeded = 0;
 }
 
+// The phase the jump below gives the new path's extreme over the whole of
+// an old segment: it widens a span by the old path's start, then its end,
+// then its extreme at `at`, and the first of them to reach the extreme
+// `coordinate` names it.
+inline std::int64_t ExtremeAt(const Segment& old, std::int64_t coordinate, std::int64_t at) {
+    return old.start == coordinate ? old.first : old.end == coordinate ? old.last : at;
+}
+
+// Jumps along the whole old segment from y in its middle at its first
+// phase, as most jumps do, where the shift is even or the old path met no
+// tie: every frame then adds the same step to both paths, so the new path
+// is the old one shifted throughout, with the old ties, and keeps to the
+// middle where the old extremes shifted do. It gives what the jump below
+// gives there, without its probes, its spans over phases and its shift
+// after a tie, which cost most of a jump's instructions. False where it is
+// not that case.
+inline bool JumpAlongWhole(CycleReplay& replay, const Segment& old, const SegmentChecks& oldChecks,
+                           std::int64_t y) {
+    const BinadeMiddle& middle = replay.middle;
+    const std::int64_t delta = y - old.start;
+    const std::int64_t low = old.low + delta;
+    const std::int64_t high = old.high + delta;
+    if ((old.tieFrom != kNoTie && delta % 2 != 0) || !InMiddle(low, middle) ||
+        !InMiddle(high, middle)) {
+        return false;
+    }
+    auto narrow = [](std::int64_t x) { return static_cast<std::int32_t>(x); };
+    Segment& segment = replay.current;
+    if (segment.tieFrom == kNoTie && old.tieFrom != kNoTie) {
+        segment.tieFrom = old.tieFrom;
+        segment.tieKnown = old.tieKnown;
+        if (old.tieKnown) {
+            segment.tie = old.tie;
+            segment.tieBefore = narrow(old.tieBefore + delta);
+            segment.tieAfter = narrow(old.tieAfter + delta);
+        }
+    }
+    Widen(segment, low, ExtremeAt(old, old.low, old.lowAt));
+    Widen(segment, high, ExtremeAt(old, old.high, old.highAt));
+    segment.last = old.last;
+    segment.end = narrow(old.end + delta);
+    segment.fallLast = old.fallLast;
+    replay.s.f = old.fallLast;
+    replay.s.y = FloatAt(segment.end, middle.lattice);
+    replay.phase = old.last;
+    if (Checking(replay)) {
+        CheckJumped(replay.checks, oldChecks, old.first, old.last - 1,
+                    [delta](std::int64_t) { return delta; });
+        Check(replay.checks, old.last, segment.end);
+    }
+    return true;
+}
+
 // Jumps over the shared phases of the old segment from y in its middle at
 // this phase, when the shifted path stays there; false where it cannot.
 template <FlightRule R>
@@ -959,6 +1013,9 @@ bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& old
     if (!replay.open || middle.binade != old.binade || !InMiddle(replay.s.y, middle, y) ||
         replay.phase < old.first || replay.phase >= old.last) {
         return false;
+    }
+    if (replay.phase == old.first && JumpAlongWhole(replay, old, oldChecks, y)) {
+        return true;
     }
     // The old path at this phase, from its latest point known by the steps
     // between; a probe of its parity meets its ties as it did.

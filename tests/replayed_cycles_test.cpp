@@ -160,14 +160,16 @@ TEST(ReplayedCycles, AProbeThatLeavesTheBinadeTellsNothing) {
 }
 
 // Each segment a replayed cycle records against the cycle stepped plainly:
-// every frame of it in its binade, its ends, and its extremes and their
-// phases. Long cycles take their long segments as runs along lines, whose
-// extremes come from the runs' turns: the last case turns within each run
-// of the fall speed's first binade, where it comes to minus the speed.
+// every frame of it in its binade, its ends, its extremes and their phases,
+// and its first tie. Long cycles take their long segments as runs along
+// lines, whose extremes come from the runs' turns: the last case turns
+// within each run of the fall speed's first binade, where it comes to minus
+// the speed.
 TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
     static FallSpeedCycle cycle;
     static CycleRecord records[2];
     int segments = 0;
+    int tied = 0;
     for (const RecordCase& rc : kRecordCases) {
         const FlightLoop loop = TracedLoop(rc.c, rc.g, rc.m, cycle);
         ASSERT_TRUE(cycle.mapped);
@@ -184,12 +186,15 @@ TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
             const CycleRecord& old = records[i % 2];
             CycleRecord& fresh = records[1 - i % 2];
             ASSERT_TRUE(ReplayCycle<kRule>(replay, old, fresh));
-            // y after each frame of the cycle.
+            // y after each frame of the cycle, and how the frame's sum met a
+            // tie.
             std::vector<float> path{start.y};
+            std::vector<Tie> ties{Tie::None};
             FlightState stepped = start;
             for (std::int64_t t = 0; t < period; ++t) {
-                StepFrame<kRule>(stepped, loop);
+                const double sum = StepWithSum<kRule>(stepped, loop);
                 path.push_back(stepped.y);
+                ties.push_back(TieOf(sum, stepped.y));
             }
             ASSERT_TRUE(SameState(replay.s, stepped));
             for (int k = 0; k < fresh.count; ++k) {
@@ -208,11 +213,22 @@ TEST(ReplayedCycles, ARecordHoldsThePathItsCycleTook) {
                 EXPECT_EQ(seg.high, high) << "segment " << k << " of cycle " << i;
                 EXPECT_EQ(at(seg.lowAt), low);
                 EXPECT_EQ(at(seg.highAt), high);
+                const std::int64_t tieFrom = std::min<std::int64_t>(seg.tieFrom, seg.last + 1);
+                for (std::int64_t t = seg.first + 1; t < tieFrom; ++t) {
+                    ASSERT_EQ(ties[t], Tie::None) << "phase " << t << " of segment " << k;
+                }
+                if (seg.tieFrom != kNoTie && seg.tieKnown) {
+                    EXPECT_EQ(ties[seg.tieFrom], seg.tie) << "segment " << k << " of cycle " << i;
+                    EXPECT_EQ(seg.tieBefore, at(seg.tieFrom - 1));
+                    EXPECT_EQ(seg.tieAfter, at(seg.tieFrom));
+                    ++tied;
+                }
                 ++segments;
             }
         }
     }
     EXPECT_GT(segments, 100);
+    EXPECT_GT(tied, 0);
 }
 
 // A segment's needs against its frames stepped again with y shifted by j D,
