@@ -533,21 +533,10 @@ inline void CopyChecks(SegmentChecks& to, const SegmentChecks& from) {
     std::copy(from.coordinate, from.coordinate + from.count, to.coordinate);
 }
 
-// Keeps a closed segment in the record, in place of the shortest kept one
-// when the record is full.
-inline void KeepSegment(CycleRecord& record, const Segment& segment, const SegmentChecks& checks,
-                        const Crossing& crossing) {
-    if (record.count < kMostSegments) {
-        CopyChecks(record.checks[record.count], checks);
-        // Most crossings are not known, and their other fields say nothing.
-        if (crossing.known) {
-            record.crossing[record.count] = crossing;
-        } else {
-            record.crossing[record.count].known = false;
-        }
-        record.segment[record.count++] = segment;
-        return;
-    }
+// Keeps a closed segment in a full record, in place of the shortest kept
+// one where that is shorter.
+inline void KeepInPlaceOfShortest(CycleRecord& record, const Segment& segment,
+                                  const SegmentChecks& checks, const Crossing& crossing) {
     auto length = [](const Segment& s) { return s.last - s.first; };
     int shortest = 0;
     for (int i = 1; i < record.count; ++i) {
@@ -566,6 +555,26 @@ inline void KeepSegment(CycleRecord& record, const Segment& segment, const Segme
         CopyChecks(record.checks[end - 1], checks);
         record.crossing[end - 1] = crossing;
     }
+}
+
+// Keeps a closed segment in the record, in place of the shortest kept one
+// when the record is full. Segments are closed by the million, most into
+// a record with room: that case goes without a call.
+[[gnu::always_inline]] inline void KeepSegment(CycleRecord& record, const Segment& segment,
+                                               const SegmentChecks& checks,
+                                               const Crossing& crossing) {
+    if (record.count < kMostSegments) {
+        CopyChecks(record.checks[record.count], checks);
+        // Most crossings are not known, and their other fields say nothing.
+        if (crossing.known) {
+            record.crossing[record.count] = crossing;
+        } else {
+            record.crossing[record.count].known = false;
+        }
+        record.segment[record.count++] = segment;
+        return;
+    }
+    KeepInPlaceOfShortest(record, segment, checks, crossing);
 }
 
 // Closes the open segment, kept when it is long enough.
@@ -756,6 +765,18 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
     } else {
         StepFrames<R, false, kOneLeaving>(replay, to);
     }
+}
+
+// Steps one frame as a frame outside any segment goes, where the budget
+// allows it. Most segments start one frame after a jump along the whole of
+// the one before ended; stepped so, that frame costs far less than with the
+// setup above for frames in the open segment.
+template <FlightRule R>
+void StepOne(CycleReplay& replay) {
+    const double sum = StepWithSum<R>(replay.s, replay.loop);
+    ++replay.phase;
+    ++replay.stepped;
+    Follow(replay, TieOf(sum, replay.s.y));
 }
 
 // Steps up to phase `to` at most, and no further than the first frame that
@@ -1188,7 +1209,11 @@ bool ReplayRest(CycleReplay& replay, const CycleRecord& old) {
     for (int i = 0; i < old.count && replay.stepped < replay.budget; ++i) {
         const Segment& segment = old.segment[i];
         if (!ShiftAcross(replay, old.crossing[i], segment.first, segment.fallFirst)) {
-            StepTo<R>(replay, segment.first);
+            if (segment.first - replay.phase == 1) {
+                StepOne<R>(replay);
+            } else {
+                StepTo<R>(replay, segment.first);
+            }
         }
         // Where the crossing came later, y reaches the middle further on.
         while (replay.phase < segment.last && replay.stepped < replay.budget &&
