@@ -656,6 +656,15 @@ double StepWithSum(FlightState& s, const FlightLoop& loop) {
     return sum;
 }
 
+// One frame stepped, and followed into or out of a segment; not counted
+// as stepped. Inlined, as `Follow` is, for the frames outside segments.
+template <FlightRule R>
+[[gnu::always_inline]] inline void StepFollowed(CycleReplay& replay, const FlightLoop& loop) {
+    const double sum = StepWithSum<R>(replay.s, loop);
+    ++replay.phase;
+    Follow(replay, TieOf(sum, replay.s.y));
+}
+
 // On cycles of this many frames or more, a segment's frames go as runs
 // along lines (line_sums.h) where they can, each costing about as much as
 // stepping `kRunAlongLinesCost` frames. One is tried after this many frames
@@ -709,9 +718,7 @@ void StepFrames(CycleReplay& replay, std::int64_t to) {
     std::int64_t wait = kFramesBeforeRunAlongLines;
     while (replay.phase < last) {
         if (!replay.open) {
-            const double sum = StepWithSum<R>(replay.s, loop);
-            ++replay.phase;
-            Follow(replay, TieOf(sum, replay.s.y));
+            StepFollowed<R>(replay, loop);
             if (kOneLeaving) {
                 break;
             }
@@ -773,10 +780,8 @@ void StepTo(CycleReplay& replay, std::int64_t to) {
 // setup above for frames in the open segment.
 template <FlightRule R>
 void StepOne(CycleReplay& replay) {
-    const double sum = StepWithSum<R>(replay.s, replay.loop);
-    ++replay.phase;
+    StepFollowed<R>(replay, replay.loop);
     ++replay.stepped;
-    Follow(replay, TieOf(sum, replay.s.y));
 }
 
 // Steps up to phase `to` at most, and no further than the first frame that
