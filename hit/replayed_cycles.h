@@ -33,7 +33,12 @@
 // segment takes, and a tie's step lies between its neighbours', so a path
 // turns once at most, and its extremes over any phases are at their ends or
 // at its turn. Most new paths reach a segment's middle at its first phase, as
-// the old one did, and take the whole segment so, with no probe.
+// the old one did, and take the whole segment so, with no probe; most of
+// those segments start one frame after the one before ends, and a run of
+// them is taken in one go. Where the old path crossed many narrow binades
+// between two segments, as near 0, the new one's frames there are stepped
+// bare, told apart only by their binades: no segment it could open there
+// would last long enough to be kept.
 //
 // From one cycle to the next, y's crossings move by a few frames. A new path
 // that reaches the middle after the old segment's first phase is compared with
@@ -794,6 +799,73 @@ void StepOutOfMiddle(CycleReplay& replay, std::int64_t to) {
     StepTo<R, true>(replay, to);
 }
 
+// Steps up to phase `to`, as `StepTo` does, where y crosses binades too
+// fast for segments the record keeps. A run of frames in one binade shorter
+// than kShortestSegment holds no segment as long, and one it opens is
+// dropped when y leaves the binade; what a binade's first frame does turns
+// on that frame alone. So once y has entered another binade, the frames are
+// stepped bare, each told from the one before only by its binade, until a
+// run grows that long, or up to `to`; the last run is then stepped again as
+// `StepTo` steps it, from its first frame, which is followed as `Follow`
+// follows it. The record and the state come out as `StepTo` gives them. Y
+// crosses from one side of 0 to the other so, through the narrow binades
+// near 0, twice in every cycle of some replays. Where the old crossing was
+// shorter than this, the looks cost more than the frames.
+inline constexpr std::int64_t kShortestBareCrossing = 16;
+
+template <FlightRule R>
+void StepAcross(CycleReplay& replay, std::int64_t to) {
+    // Followed up to the first frame in another binade.
+    for (;;) {
+        if (replay.phase >= to || replay.stepped >= replay.budget) {
+            return;
+        }
+        const std::uint32_t binade = replay.middle.binade;
+        if (replay.open) {
+            StepOutOfMiddle<R>(replay, to);
+        } else {
+            StepOne<R>(replay);
+        }
+        if (replay.middle.binade != binade) {
+            break;
+        }
+    }
+    const std::int64_t last =
+        std::min(to, replay.phase + std::max<std::int64_t>(replay.budget - replay.stepped, 0));
+    const FlightLoop& loop = replay.loop;
+    FlightState s = replay.s;
+    std::int64_t phase = replay.phase;
+    // The last run's first frame: its phase and the state after it.
+    FlightState runFirst = s;
+    std::int64_t runAt = phase;
+    std::uint32_t runBinade = BinadeBits(s.y);
+    while (phase < last) {
+        StepWithSum<R>(s, loop);
+        ++phase;
+        const std::uint32_t binade = BinadeBits(s.y);
+        if (binade != runBinade) {
+            runBinade = binade;
+            runAt = phase;
+            runFirst = s;
+        } else if (phase - runAt + 1 >= kShortestSegment) {
+            break;
+        }
+    }
+    if (runAt != replay.phase) {
+        // Any segment open before is shorter than a record keeps.
+        replay.open = false;
+        replay.stepped += runAt - replay.phase;
+        replay.s = runFirst;
+        replay.phase = runAt;
+        replay.middle = KeptMiddleOf(*replay.kept, runFirst.y, replay.reach);
+        std::int64_t y = 0;
+        if (InMiddle(runFirst.y, replay.middle, y)) {
+            OpenSegment(replay, y);
+        }
+    }
+    StepTo<R>(replay, to);
+}
+
 // The fall speed after `phase` frames from m, m again after a whole cycle.
 inline float FallSpeedAfter(const CycleReplay& replay, std::int64_t phase) {
     return phase == replay.cycle.period ? replay.loop.m : FallSpeedAt(replay.cycle, phase);
@@ -985,24 +1057,31 @@ inline std::int64_t ExtremeAt(const Segment& old, std::int64_t coordinate, std::
     return old.start == coordinate ? old.first : old.end == coordinate ? old.last : at;
 }
 
-// Jumps along the whole old segment from y in its middle at its first
-// phase, as most jumps do, where the shift is even or the old path met no
-// tie: every frame then adds the same step to both paths, so the new path
-// is the old one shifted throughout, with the old ties, and keeps to the
-// middle where the old extremes shifted do. It gives what the jump below
-// gives there, without its probes, its spans over phases and its shift
-// after a tie, which cost most of a jump's instructions. False where it is
-// not that case.
-inline bool JumpAlongWhole(CycleReplay& replay, const Segment& old, const SegmentChecks& oldChecks,
-                           std::int64_t y) {
+// Whether the jump below takes the whole old segment from y, in the middle
+// at its first phase: where the shift is even or the old path met no tie,
+// and the old extremes shifted stay in the middle.
+inline bool WholeJumpHolds(const Segment& old, const BinadeMiddle& middle, std::int64_t y) {
+    const std::int64_t delta = y - old.start;
+    return (old.tieFrom == kNoTie || delta % 2 == 0) && InMiddle(old.low + delta, middle) &&
+           InMiddle(old.high + delta, middle);
+}
+
+// The checkpoints of a whole jump along the old segment, from its own.
+[[gnu::noinline]] inline void CheckWhole(SegmentChecks& checks, const Segment& old,
+                                         const SegmentChecks& oldChecks, std::int64_t delta) {
+    CheckJumped(checks, oldChecks, old.first, old.last - 1,
+                [delta](std::int64_t) { return delta; });
+    Check(checks, old.last, static_cast<std::int32_t>(old.end + delta));
+}
+
+// The open segment, from y at the old one's first phase, taken on as the
+// whole old segment shifted, where the jump below holds.
+inline void TakeWhole(CycleReplay& replay, const Segment& old, const SegmentChecks& oldChecks,
+                      std::int64_t y) {
     const BinadeMiddle& middle = replay.middle;
     const std::int64_t delta = y - old.start;
     const std::int64_t low = old.low + delta;
     const std::int64_t high = old.high + delta;
-    if ((old.tieFrom != kNoTie && delta % 2 != 0) || !InMiddle(low, middle) ||
-        !InMiddle(high, middle)) {
-        return false;
-    }
     auto narrow = [](std::int64_t x) { return static_cast<std::int32_t>(x); };
     Segment& segment = replay.current;
     if (segment.tieFrom == kNoTie && old.tieFrom != kNoTie) {
@@ -1023,10 +1102,24 @@ inline bool JumpAlongWhole(CycleReplay& replay, const Segment& old, const Segmen
     replay.s.y = FloatAt(segment.end, middle.lattice);
     replay.phase = old.last;
     if (Checking(replay)) {
-        CheckJumped(replay.checks, oldChecks, old.first, old.last - 1,
-                    [delta](std::int64_t) { return delta; });
-        Check(replay.checks, old.last, segment.end);
+        CheckWhole(replay.checks, old, oldChecks, delta);
     }
+}
+
+// Jumps along the whole old segment from y in its middle at its first
+// phase, as most jumps do, where the shift is even or the old path met no
+// tie: every frame then adds the same step to both paths, so the new path
+// is the old one shifted throughout, with the old ties, and keeps to the
+// middle where the old extremes shifted do. It gives what the jump below
+// gives there, without its probes, its spans over phases and its shift
+// after a tie, which cost most of a jump's instructions. False where it is
+// not that case.
+inline bool JumpAlongWhole(CycleReplay& replay, const Segment& old, const SegmentChecks& oldChecks,
+                           std::int64_t y) {
+    if (!WholeJumpHolds(old, replay.middle, y)) {
+        return false;
+    }
+    TakeWhole(replay, old, oldChecks, y);
     return true;
 }
 
@@ -1204,6 +1297,145 @@ inline bool ShiftAcross(CycleReplay& replay, const Crossing& old, std::int64_t t
            ShiftAcrossFromHere(replay, old, to, fall);
 }
 
+// The segment a whole jump along the old one gives, with the new path's y
+// shifted by delta from the old one's, where the open segment starts at the
+// old one's first phase: the old path shifted throughout, with its ties and
+// extremes, each named at the phase the jump names, and f at its ends as
+// the old one's, as at any phase.
+inline void ShiftWhole(Segment& segment, const Segment& old, std::int64_t delta) {
+    auto shifted = [delta](std::int32_t x) { return static_cast<std::int32_t>(x + delta); };
+    segment = old;
+    segment.start = shifted(old.start);
+    segment.end = shifted(old.end);
+    segment.low = shifted(old.low);
+    segment.high = shifted(old.high);
+    segment.lowAt = static_cast<std::int32_t>(ExtremeAt(old, old.low, old.lowAt));
+    segment.highAt = static_cast<std::int32_t>(ExtremeAt(old, old.high, old.highAt));
+    segment.tieKnown = old.tieFrom != kNoTie && old.tieKnown;
+    if (segment.tieKnown) {
+        segment.tieBefore = shifted(old.tieBefore);
+        segment.tieAfter = shifted(old.tieAfter);
+    } else {
+        segment.tie = Tie::None;
+        segment.tieBefore = segment.tieAfter = 0;
+    }
+}
+
+// Keeps it in a full record, out of the way of the frames that keep one in
+// a record with room.
+[[gnu::noinline]] inline void KeepShiftedInPlaceOfShortest(CycleRecord& record, const Segment& old,
+                                                           std::int64_t delta,
+                                                           const SegmentChecks& checks) {
+    Segment segment;
+    ShiftWhole(segment, old, delta);
+    KeepInPlaceOfShortest(record, segment, checks, Crossing{});
+}
+
+// Keeps the segment a whole jump along the old one gave, as `KeepSegment`
+// does, without a copy where the record has room.
+inline void KeepShiftedWhole(CycleRecord& record, const Segment& old, std::int64_t delta,
+                             const SegmentChecks& checks) {
+    if (record.count < kMostSegments) {
+        CopyChecks(record.checks[record.count], checks);
+        record.crossing[record.count].known = false;
+        ShiftWhole(record.segment[record.count++], old, delta);
+        return;
+    }
+    KeepShiftedInPlaceOfShortest(record, old, delta, checks);
+}
+
+// Whether old segment i starts one frame after phase `phase`, where the
+// open segment, in binade `binade`, ends, in another binade and with no
+// crossing known before it, and the budget holds the frame and a jump.
+inline bool Touches(const CycleReplay& replay, const CycleRecord& old, int i, std::int64_t phase,
+                    std::uint32_t binade) {
+    return i < old.count && old.segment[i].first == phase + 1 && !old.crossing[i].known &&
+           old.segment[i].binade != binade && replay.stepped + 1 < replay.budget;
+}
+
+// Takes the old segments from the i-th on that touch the open segment, as
+// `JumpAlongTouching` below does.
+template <FlightRule R>
+int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
+    const bool checking = Checking(replay);
+    // The open segment, once one is taken: the old one `taken`, shifted.
+    const Segment* taken = nullptr;
+    std::int64_t delta = 0;
+    std::int64_t phase = replay.phase;
+    std::uint32_t binade = replay.current.binade;
+    FlightState s = replay.s;
+    // The frame before segment i, stepped where it was not taken on.
+    bool left = false;
+    FlightState leftAt{};
+    double sum = 0;
+    for (; Touches(replay, old, i, phase, binade); ++i) {
+        const Segment& segment = old.segment[i];
+        FlightState next = s;
+        sum = StepWithSum<R>(next, replay.loop);
+        std::int64_t y = 0;
+        const BinadeMiddle* middle = nullptr;
+        if (BinadeBits(next.y) == segment.binade) {
+            middle = &KeptMiddleOf(*replay.kept, next.y, replay.reach);
+        }
+        if (middle == nullptr || !InMiddle(next.y, *middle, y) ||
+            !WholeJumpHolds(segment, *middle, y)) {
+            left = true;
+            leftAt = next;
+            break;
+        }
+        if (taken == nullptr) {
+            CloseSegment(replay);
+            replay.crossing.known = false;
+        } else {
+            KeepShiftedWhole(*replay.record, *taken, delta, replay.checks);
+        }
+        taken = &segment;
+        delta = y - segment.start;
+        replay.checks.step = kFirstCheckStep;
+        replay.checks.first = 0;
+        replay.checks.count = 0;
+        if (checking) {
+            CheckWhole(replay.checks, segment, old.checks[i], delta);
+        }
+        s = {segment.fallLast, next.v, FloatAt(segment.end + delta, middle->lattice)};
+        phase = segment.last;
+        binade = segment.binade;
+        ++replay.stepped;
+    }
+    if (taken != nullptr) {
+        ShiftWhole(replay.current, *taken, delta);
+        replay.middle = KeptMiddleOf(*replay.kept, s.y, replay.reach);
+        replay.s = s;
+        replay.phase = phase;
+        replay.open = true;
+    }
+    if (left) {
+        // The frame goes as `StepOne` steps it.
+        replay.s = leftAt;
+        ++replay.phase;
+        ++replay.stepped;
+        Follow(replay, TieOf(sum, leftAt.y));
+    }
+    return i;
+}
+
+// Takes the old segments from the i-th on, as long as each starts one frame
+// after the open segment ends, with no crossing known before it, and the
+// frame from there lands in its middle for a whole jump along it: most of
+// a replay's segments go so, and the frame and the jump taken one at a
+// time, with the looks each makes for the other cases, cost half as much
+// again. It gives what the loop below gives there, and steps the frame
+// before the first segment not taken where it looked at it. Returns the
+// first segment not taken.
+template <FlightRule R>
+[[gnu::always_inline]] inline int JumpAlongTouching(CycleReplay& replay, const CycleRecord& old,
+                                                    int i) {
+    if (!replay.open || !Touches(replay, old, i, replay.phase, replay.current.binade)) {
+        return i;
+    }
+    return JumpAlongTouchingFrom<R>(replay, old, i);
+}
+
 // Steps the cycle on from its phase to the next visit to m, jumping along
 // the old record's segments where it can, and taking its crossings shifted
 // where they allow it. False where the budget ran out first; a larger one
@@ -1211,11 +1443,17 @@ inline bool ShiftAcross(CycleReplay& replay, const Crossing& old, std::int64_t t
 // passed over.
 template <FlightRule R>
 bool ReplayRest(CycleReplay& replay, const CycleRecord& old) {
-    for (int i = 0; i < old.count && replay.stepped < replay.budget; ++i) {
+    for (int i = JumpAlongTouching<R>(replay, old, 0);
+         i < old.count && replay.stepped < replay.budget;
+         i = JumpAlongTouching<R>(replay, old, i + 1)) {
         const Segment& segment = old.segment[i];
         if (!ShiftAcross(replay, old.crossing[i], segment.first, segment.fallFirst)) {
             if (segment.first - replay.phase == 1) {
                 StepOne<R>(replay);
+            } else if (i > 0 && replay.phase == old.segment[i - 1].last &&
+                       segment.first - replay.phase >= kShortestBareCrossing) {
+                // Left as the old segment was, into as long a crossing.
+                StepAcross<R>(replay, segment.first);
             } else {
                 StepTo<R>(replay, segment.first);
             }
