@@ -890,33 +890,57 @@ inline bool ProbeLanding(float y, const BinadeMiddle& middle, std::int64_t& to) 
            to < lattice_bits::kBinadeEnd - 1;
 }
 
-// Probes a frame from fall speed f at a coordinate of the middle of the
-// parity of `like`; false where the middle holds none. f becomes the fall
-// speed after the frame. Where crossings move far, probes come by the
-// million, most of them taking a segment's end back a frame at a time: a
-// call would cost a tenth of the replay.
-template <FlightRule R>
-[[gnu::always_inline]] inline bool ProbeStep(CycleReplay& replay, float& f, std::int64_t like,
-                                             ProbedStep& probed) {
+// What the probes of one jump read, read once: the loop, v, the middle, and
+// the coordinate each probe starts from, its centre or the one beside it of
+// the other parity, with its float. Where crossings move far, probes come
+// by the million, tens or hundreds a jump, most of them taking a segment's
+// end back a frame at a time: looked up for each, these cost as much as
+// the frame.
+struct Prober {
+    FlightLoop loop;
+    float v;
+    BinadeMiddle middle;
+    bool room[2]; // by parity: whether the middle holds a coordinate of it
+    std::int64_t from[2];
+    float y[2];
+};
+
+inline Prober ProberOf(const CycleReplay& replay) {
     const BinadeMiddle& middle = replay.middle;
+    Prober prober{replay.loop, replay.s.v, middle, {}, {}, {}};
     // Coordinates are not negative: a shift halves them and the lowest bit
-    // tells the parity, where a signed division and remainder cost a fifth
-    // of the probe.
-    std::int64_t from = (middle.low + middle.high) >> 1;
-    if (((from ^ like) & 1) != 0) {
-        from += from < middle.high ? 1 : -1;
+    // tells the parity.
+    const std::int64_t centre = (middle.low + middle.high) >> 1;
+    for (int parity = 0; parity < 2; ++parity) {
+        std::int64_t from = centre;
+        if (((from ^ parity) & 1) != 0) {
+            from += from < middle.high ? 1 : -1;
+        }
+        prober.room[parity] = from >= middle.low;
+        prober.from[parity] = from;
+        prober.y[parity] = prober.room[parity] ? FloatAt(from, middle.lattice) : 0.0f;
     }
-    if (from < middle.low) {
+    return prober;
+}
+
+// Probes a frame from fall speed f at a coordinate of the middle of the
+// parity of `like`, counted as stepped; false where the middle holds none.
+// f becomes the fall speed after the frame.
+template <FlightRule R>
+[[gnu::always_inline]] inline bool ProbeStep(const Prober& prober, std::int64_t& stepped, float& f,
+                                             std::int64_t like, ProbedStep& probed) {
+    const int parity = static_cast<int>(like & 1);
+    if (!prober.room[parity]) {
         return false;
     }
-    FlightState probe{f, replay.s.v, FloatAt(from, middle.lattice)};
-    ++replay.stepped;
-    const double sum = StepWithSum<R>(probe, replay.loop);
+    FlightState probe{f, prober.v, prober.y[parity]};
+    ++stepped;
+    const double sum = StepWithSum<R>(probe, prober.loop);
     std::int64_t to = 0;
-    if (!ProbeLanding(probe.y, middle, to)) {
+    if (!ProbeLanding(probe.y, prober.middle, to)) {
         return false;
     }
-    probed = {to - from, TieOf(sum, probe.y)};
+    probed = {to - prober.from[parity], TieOf(sum, probe.y)};
     f = probe.f;
     return true;
 }
@@ -933,13 +957,37 @@ struct TieAhead {
     std::int64_t after;
 };
 
+// The first tie of the old segment's frames from phase `from` on, found by
+// probes from the old path's coordinate there, with f at `fall`; false
+// where they do not find it.
+template <FlightRule R>
+bool ProbeTieAhead(CycleReplay& replay, const Segment& old, std::int64_t from, std::int64_t oldY,
+                   float fall, TieAhead& ahead) {
+    const Prober prober = ProberOf(replay);
+    const std::int64_t most = MostProbes(old);
+    for (std::int64_t phase = from; phase < old.last; ++phase) {
+        ProbedStep probed{};
+        if (phase - from >= most || !ProbeStep<R>(prober, replay.stepped, fall, oldY, probed)) {
+            return false;
+        }
+        if (probed.tie != Tie::None) {
+            ahead = {phase + 1, true, probed.tie, oldY, oldY + probed.step};
+            return true;
+        }
+        oldY += probed.step;
+    }
+    ahead = {kNoTie, true, Tie::None, 0, 0};
+    return true;
+}
+
 // The first tie of the old segment's frames from phase `from` on, where the
 // old path is at a coordinate with f at `fall`: from the record, or, where
 // the shift is odd and the record does not tell, by probes; false where
-// they do not find it.
+// they do not find it. Every jump asks, and most find it in the record.
 template <FlightRule R>
-bool TieAheadOf(CycleReplay& replay, const Segment& old, std::int64_t from, std::int64_t oldY,
-                float fall, bool odd, TieAhead& ahead) {
+[[gnu::always_inline]] inline bool TieAheadOf(CycleReplay& replay, const Segment& old,
+                                              std::int64_t from, std::int64_t oldY, float fall,
+                                              bool odd, TieAhead& ahead) {
     if (old.tieFrom == kNoTie) {
         ahead = {kNoTie, true, Tie::None, 0, 0};
         return true;
@@ -952,19 +1000,7 @@ bool TieAheadOf(CycleReplay& replay, const Segment& old, std::int64_t from, std:
         ahead = {from + 1, false, Tie::None, 0, 0};
         return true;
     }
-    for (std::int64_t phase = from; phase < old.last; ++phase) {
-        ProbedStep probed{};
-        if (phase - from >= MostProbes(old) || !ProbeStep<R>(replay, fall, oldY, probed)) {
-            return false;
-        }
-        if (probed.tie != Tie::None) {
-            ahead = {phase + 1, true, probed.tie, oldY, oldY + probed.step};
-            return true;
-        }
-        oldY += probed.step;
-    }
-    ahead = {kNoTie, true, Tie::None, 0, 0};
-    return true;
+    return ProbeTieAhead<R>(replay, old, from, oldY, fall, ahead);
 }
 
 // The least and greatest coordinate of a path over some phases, and where.
@@ -1148,12 +1184,15 @@ bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& old
     }
     std::int64_t oldY = known.coordinate;
     float fall = known.phase == old.first ? old.fallFirst : FallSpeedAfter(replay, known.phase);
-    for (std::int64_t phase = known.phase; phase < from; ++phase) {
-        ProbedStep probed{};
-        if (!ProbeStep<R>(replay, fall, oldY, probed)) {
-            return false;
+    if (known.phase < from) {
+        const Prober prober = ProberOf(replay);
+        for (std::int64_t phase = known.phase; phase < from; ++phase) {
+            ProbedStep probed{};
+            if (!ProbeStep<R>(prober, replay.stepped, fall, oldY, probed)) {
+                return false;
+            }
+            oldY += probed.step;
         }
-        oldY += probed.step;
     }
     // Where the shift is odd, the two paths' coordinates have opposite
     // parities: at the first tie one rounds up and the other down, and
@@ -1173,25 +1212,30 @@ bool JumpAlong(CycleReplay& replay, const Segment& old, const SegmentChecks& old
     std::int64_t to = old.last;
     std::int64_t endY = old.end;
     int run = -1; // of the fall speed's cycle, for the frame taken back
-    for (std::int64_t probes = 0; !InMiddle(endY + shiftAt(to), middle); ++probes) {
-        ProbedStep probed{};
-        bool back = to > from && probes < MostProbes(old);
-        if (back) {
-            float before = FallSpeedNear(replay.cycle, to - 1, run);
-            back = ProbeStep<R>(replay, before, endY, probed) && probed.tie == Tie::None;
+    if (!InMiddle(endY + shiftAt(to), middle)) {
+        const std::int64_t most = MostProbes(old);
+        const Prober prober = ProberOf(replay);
+        for (std::int64_t probes = 0; !InMiddle(endY + shiftAt(to), middle); ++probes) {
+            ProbedStep probed{};
+            bool back = to > from && probes < most;
+            if (back) {
+                float before = FallSpeedNear(replay.cycle, to - 1, run);
+                back = ProbeStep<R>(prober, replay.stepped, before, endY, probed) &&
+                       probed.tie == Tie::None;
+            }
+            if (!back) {
+                // Where the old end cannot be taken back as far, the jump ends
+                // at the last checkpoint whose shifted coordinate is in the
+                // middle.
+                NeedChecks(replay);
+                const PathPoint point = LastCheckInMiddle(oldChecks, from, middle, shiftAt);
+                to = point.phase;
+                endY = point.coordinate;
+                break;
+            }
+            endY -= probed.step;
+            --to;
         }
-        if (!back) {
-            // Where the old end cannot be taken back as far, the jump ends
-            // at the last checkpoint whose shifted coordinate is in the
-            // middle.
-            NeedChecks(replay);
-            const PathPoint point = LastCheckInMiddle(oldChecks, from, middle, shiftAt);
-            to = point.phase;
-            endY = point.coordinate;
-            break;
-        }
-        endY -= probed.step;
-        --to;
     }
     if (to <= from) {
         return false;

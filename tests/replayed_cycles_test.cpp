@@ -156,7 +156,7 @@ TEST(ReplayedCycles, AProbeThatLeavesTheBinadeTellsNothing) {
     ASSERT_EQ(replay.middle.low, lattice_bits::kImplicitBit + 4) << "the middle of exact sums";
     float fall = -7 * 0x1p-23f;
     ProbedStep probed{};
-    EXPECT_FALSE(ProbeStep<kRule>(replay, fall, 0, probed));
+    EXPECT_FALSE(ProbeStep<kRule>(ProberOf(replay), replay.stepped, fall, 0, probed));
 }
 
 // Each segment a replayed cycle records against the cycle stepped plainly:
