@@ -1369,32 +1369,43 @@ inline void ShiftWhole(Segment& segment, const Segment& old, std::int64_t delta)
 // a record with room.
 [[gnu::noinline]] inline void KeepShiftedInPlaceOfShortest(CycleRecord& record, const Segment& old,
                                                            std::int64_t delta,
-                                                           const SegmentChecks& checks) {
+                                                           const SegmentChecks& checks,
+                                                           const Crossing& crossing) {
     Segment segment;
     ShiftWhole(segment, old, delta);
-    KeepInPlaceOfShortest(record, segment, checks, Crossing{});
+    KeepInPlaceOfShortest(record, segment, checks, crossing);
 }
 
 // Keeps the segment a whole jump along the old one gave, as `KeepSegment`
 // does, without a copy where the record has room.
 inline void KeepShiftedWhole(CycleRecord& record, const Segment& old, std::int64_t delta,
-                             const SegmentChecks& checks) {
+                             const SegmentChecks& checks, bool crossed, const Crossing& crossing) {
     if (record.count < kMostSegments) {
         CopyChecks(record.checks[record.count], checks);
-        record.crossing[record.count].known = false;
+        if (crossed) {
+            record.crossing[record.count] = crossing;
+        } else {
+            record.crossing[record.count].known = false;
+        }
         ShiftWhole(record.segment[record.count++], old, delta);
         return;
     }
-    KeepShiftedInPlaceOfShortest(record, old, delta, checks);
+    KeepShiftedInPlaceOfShortest(record, old, delta, checks, crossed ? crossing : Crossing{});
 }
 
-// Whether old segment i starts one frame after phase `phase`, where the
-// open segment, in binade `binade`, ends, in another binade and with no
-// crossing known before it, and the budget holds the frame and a jump.
+// Whether old segment i, in another binade than the open segment's
+// `binade`, follows it as the old one did: one frame after phase `phase`,
+// where the open segment ends, with no crossing known before it, or after
+// a crossing known from there; and whether the budget holds the frame or
+// the crossing, and a jump.
 inline bool Touches(const CycleReplay& replay, const CycleRecord& old, int i, std::int64_t phase,
                     std::uint32_t binade) {
-    return i < old.count && old.segment[i].first == phase + 1 && !old.crossing[i].known &&
-           old.segment[i].binade != binade && replay.stepped + 1 < replay.budget;
+    if (i >= old.count || old.segment[i].binade == binade || replay.stepped + 1 >= replay.budget) {
+        return false;
+    }
+    const Crossing& crossing = old.crossing[i];
+    return crossing.known ? crossing.first == phase && old.segment[i].first > phase
+                          : old.segment[i].first == phase + 1;
 }
 
 // Takes the old segments from the i-th on that touch the open segment, as
@@ -1408,6 +1419,13 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
     std::int64_t phase = replay.phase;
     std::uint32_t binade = replay.current.binade;
     FlightState s = replay.s;
+    const BinadeMiddle* current = &replay.middle; // the open segment's
+    // The crossings before the segment taken and before segment i, where
+    // they were taken shifted.
+    bool crossed = false;
+    Crossing crossing{};
+    bool across = false;
+    Crossing acrossShifted{};
     // The frame before segment i, stepped where it was not taken on.
     bool left = false;
     FlightState leftAt{};
@@ -1415,7 +1433,21 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
     for (; Touches(replay, old, i, phase, binade); ++i) {
         const Segment& segment = old.segment[i];
         FlightState next = s;
-        sum = StepWithSum<R>(next, replay.loop);
+        across = old.crossing[i].known;
+        if (across) {
+            // Taken shifted, as `ShiftAcross` takes it, where it lands for
+            // a whole jump; else stepped there.
+            double shift = 0;
+            std::int64_t y = 0;
+            if (!CarriesShifted(old.crossing[i], phase, s.y, shift) ||
+                InMiddle(static_cast<float>(old.crossing[i].second + shift), *current, y)) {
+                break;
+            }
+            acrossShifted = Shifted(old.crossing[i], shift);
+            next = {segment.fallFirst, s.v, acrossShifted.to};
+        } else {
+            sum = StepWithSum<R>(next, replay.loop);
+        }
         std::int64_t y = 0;
         const BinadeMiddle* middle = nullptr;
         if (BinadeBits(next.y) == segment.binade) {
@@ -1423,17 +1455,21 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
         }
         if (middle == nullptr || !InMiddle(next.y, *middle, y) ||
             !WholeJumpHolds(segment, *middle, y)) {
-            left = true;
+            left = !across;
             leftAt = next;
             break;
         }
         if (taken == nullptr) {
             CloseSegment(replay);
-            replay.crossing.known = false;
         } else {
-            KeepShiftedWhole(*replay.record, *taken, delta, replay.checks);
+            KeepShiftedWhole(*replay.record, *taken, delta, replay.checks, crossed, crossing);
         }
         taken = &segment;
+        crossed = across;
+        if (across) {
+            crossing = acrossShifted;
+        }
+        current = middle;
         delta = y - segment.start;
         replay.checks.step = kFirstCheckStep;
         replay.checks.first = 0;
@@ -1448,6 +1484,10 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
     }
     if (taken != nullptr) {
         ShiftWhole(replay.current, *taken, delta);
+        replay.crossing.known = false;
+        if (crossed) {
+            replay.crossing = crossing;
+        }
         replay.middle = KeptMiddleOf(*replay.kept, s.y, replay.reach);
         replay.s = s;
         replay.phase = phase;
