@@ -1503,14 +1503,14 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
     return i;
 }
 
-// Takes the old segments from the i-th on, as long as each starts one frame
-// after the open segment ends, with no crossing known before it, and the
-// frame from there lands in its middle for a whole jump along it: most of
-// a replay's segments go so, and the frame and the jump taken one at a
-// time, with the looks each makes for the other cases, cost half as much
-// again. It gives what the loop below gives there, and steps the frame
-// before the first segment not taken where it looked at it. Returns the
-// first segment not taken.
+// Takes the old segments from the i-th on, as long as each follows the
+// open segment as `Touches` says, and the frame from its end, or the known
+// crossing taken shifted, lands in the segment's middle for a whole jump
+// along it: most of a replay's segments go so, and the frame or crossing
+// and the jump taken one at a time, with the looks each makes for the
+// other cases, cost a third more. It gives what the loop below gives
+// there, and steps the frame before the first segment not taken where it
+// looked at it. Returns the first segment not taken.
 template <FlightRule R>
 [[gnu::always_inline]] inline int JumpAlongTouching(CycleReplay& replay, const CycleRecord& old,
                                                     int i) {
