@@ -1436,7 +1436,7 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
         across = old.crossing[i].known;
         if (across) {
             // Taken shifted, as `ShiftAcross` takes it, where it lands for
-            // a whole jump; else stepped there.
+            // a whole jump; where it does not, the loop below takes it.
             double shift = 0;
             std::int64_t y = 0;
             if (!CarriesShifted(old.crossing[i], phase, s.y, shift) ||
