@@ -562,6 +562,16 @@ inline void KeepInPlaceOfShortest(CycleRecord& record, const Segment& segment,
     }
 }
 
+// Copies a crossing: most are not known, and their other fields say
+// nothing.
+inline void CopyCrossing(Crossing& to, const Crossing& from) {
+    if (from.known) {
+        to = from;
+    } else {
+        to.known = false;
+    }
+}
+
 // Keeps a closed segment in the record, in place of the shortest kept one
 // when the record is full. Segments are closed by the million, most into
 // a record with room: that case goes without a call.
@@ -570,12 +580,7 @@ inline void KeepInPlaceOfShortest(CycleRecord& record, const Segment& segment,
                                                const Crossing& crossing) {
     if (record.count < kMostSegments) {
         CopyChecks(record.checks[record.count], checks);
-        // Most crossings are not known, and their other fields say nothing.
-        if (crossing.known) {
-            record.crossing[record.count] = crossing;
-        } else {
-            record.crossing[record.count].known = false;
-        }
+        CopyCrossing(record.crossing[record.count], crossing);
         record.segment[record.count++] = segment;
         return;
     }
@@ -857,11 +862,7 @@ void StepAcross(CycleReplay& replay, std::int64_t to) {
         replay.stepped += runAt - replay.phase;
         replay.s = runFirst;
         replay.phase = runAt;
-        replay.middle = KeptMiddleOf(*replay.kept, runFirst.y, replay.reach);
-        std::int64_t y = 0;
-        if (InMiddle(runFirst.y, replay.middle, y)) {
-            OpenSegment(replay, y);
-        }
+        Follow(replay, Tie::None);
     }
     StepTo<R>(replay, to);
 }
@@ -1379,18 +1380,14 @@ inline void ShiftWhole(Segment& segment, const Segment& old, std::int64_t delta)
 // Keeps the segment a whole jump along the old one gave, as `KeepSegment`
 // does, without a copy where the record has room.
 inline void KeepShiftedWhole(CycleRecord& record, const Segment& old, std::int64_t delta,
-                             const SegmentChecks& checks, bool crossed, const Crossing& crossing) {
+                             const SegmentChecks& checks, const Crossing& crossing) {
     if (record.count < kMostSegments) {
         CopyChecks(record.checks[record.count], checks);
-        if (crossed) {
-            record.crossing[record.count] = crossing;
-        } else {
-            record.crossing[record.count].known = false;
-        }
+        CopyCrossing(record.crossing[record.count], crossing);
         ShiftWhole(record.segment[record.count++], old, delta);
         return;
     }
-    KeepShiftedInPlaceOfShortest(record, old, delta, checks, crossed ? crossing : Crossing{});
+    KeepShiftedInPlaceOfShortest(record, old, delta, checks, crossing);
 }
 
 // Whether old segment i, in another binade than the open segment's
@@ -1420,11 +1417,9 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
     std::uint32_t binade = replay.current.binade;
     FlightState s = replay.s;
     const BinadeMiddle* current = &replay.middle; // the open segment's
-    // The crossings before the segment taken and before segment i, where
-    // they were taken shifted.
-    bool crossed = false;
+    // The crossings before the segment taken and before segment i, known
+    // where they were taken shifted.
     Crossing crossing{};
-    bool across = false;
     Crossing acrossShifted{};
     // The frame before segment i, stepped where it was not taken on.
     bool left = false;
@@ -1433,7 +1428,7 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
     for (; Touches(replay, old, i, phase, binade); ++i) {
         const Segment& segment = old.segment[i];
         FlightState next = s;
-        across = old.crossing[i].known;
+        const bool across = old.crossing[i].known;
         if (across) {
             // Taken shifted, as `ShiftAcross` takes it, where it lands for
             // a whole jump; where it does not, the loop below takes it.
@@ -1462,12 +1457,13 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
         if (taken == nullptr) {
             CloseSegment(replay);
         } else {
-            KeepShiftedWhole(*replay.record, *taken, delta, replay.checks, crossed, crossing);
+            KeepShiftedWhole(*replay.record, *taken, delta, replay.checks, crossing);
         }
         taken = &segment;
-        crossed = across;
         if (across) {
             crossing = acrossShifted;
+        } else {
+            crossing.known = false;
         }
         current = middle;
         delta = y - segment.start;
@@ -1484,10 +1480,7 @@ int JumpAlongTouchingFrom(CycleReplay& replay, const CycleRecord& old, int i) {
     }
     if (taken != nullptr) {
         ShiftWhole(replay.current, *taken, delta);
-        replay.crossing.known = false;
-        if (crossed) {
-            replay.crossing = crossing;
-        }
+        CopyCrossing(replay.crossing, crossing);
         replay.middle = KeptMiddleOf(*replay.kept, s.y, replay.reach);
         replay.s = s;
         replay.phase = phase;
